@@ -1,0 +1,27 @@
+// Splits the input into lines: CR LF, a lone LF and a lone CR each end a line.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct line_reader {
+    std::FILE* file = nullptr;  // without a file the reader delivers the lines of `memory`
+    std::string_view memory;
+    std::vector<char> block;    // the bytes read from the file and not yet handed out
+    std::size_t position = 0;
+    std::size_t end = 0;
+    bool started = false;       // the byte-order mark check has been made
+    bool exhausted = false;     // nothing more to read
+    bool skip_line_feed = false;  // the last line ended at a CR; a LF right after it belongs to it
+    bool failed = false;        // reading the file failed
+};
+
+// Bytes read from the file at a time.
+constexpr std::size_t INPUT_BLOCK_BYTES = std::size_t{1} << 16;
+
+// Reads the next line into `line` (without its line end, and cut at a NUL byte) and reports
+// whether there was one. After a read failure it reports no line and sets `failed`.
+bool read_line(line_reader& reader, std::string& line);

@@ -1,0 +1,65 @@
+#include "geometry/shapes.h"
+
+#include <cmath>
+
+#include "geometry/constants.h"
+
+namespace {
+
+// Metres per degree of longitude at the centre's latitude.
+double metres_per_deg_lon(const geo_point& centre) {
+    return std::cos(centre.latitude * DEG_TO_RAD) * EARTH_RADIUS_M * METRE_DEG;
+}
+
+geo_point point_at(const geo_point& centre, double lon_scale, double angle_deg, double radius) {
+    return {std::sin(angle_deg * DEG_TO_RAD) * radius * DEG_LAT_PER_METRE + centre.latitude,
+            std::cos(angle_deg * DEG_TO_RAD) * radius / lon_scale + centre.longitude};
+}
+
+double clamp_offset(double v) { return (-ARC_OFFSET_CLAMP_M < v && v < ARC_OFFSET_CLAMP_M) ? ARC_OFFSET_CLAMP_M : v; }
+
+}  // namespace
+
+void add_circle(conversion_state& state) {
+    const double lon_scale = metres_per_deg_lon(state.centre);
+    const std::int32_t steps = state.steps_per_turn;
+    if (steps < 0) return;
+    // The step count passes through single precision; the arithmetic after it is double.
+    const double s = static_cast<float>(steps);
+    for (std::int32_t i = 0; i <= steps; ++i) {
+        const double angle = i == steps ? FULL_TURN_DEG : (i / s) * FULL_TURN_DEG;
+        state.point_list.push_back(point_at(state.centre, lon_scale, angle, state.radius_m));
+    }
+}
+
+void add_arc(conversion_state& state) {
+    const geo_point& centre = state.centre;
+    const double lon_scale = metres_per_deg_lon(centre);
+    const double dx1 = clamp_offset((state.arc_start.longitude - centre.longitude) * lon_scale);
+    const double dy1 = clamp_offset((state.arc_start.latitude - centre.latitude) * METRES_PER_DEG_LAT);
+    const double dx2 = clamp_offset((state.arc_end.longitude - centre.longitude) * lon_scale);
+    const double dy2 = clamp_offset((state.arc_end.latitude - centre.latitude) * METRES_PER_DEG_LAT);
+    state.radius_m = std::sqrt(dy1 * dy1 + dx1 * dx1);
+
+    double a1 = std::atan2(dy1, dx1) * RAD_TO_DEG;
+    double a2 = std::atan2(dy2, dx2) * RAD_TO_DEG;
+    double sweep = 0.0;
+    if (state.direction == 1) {
+        if (a1 > a2) a2 = a2 + FULL_TURN_DEG;
+        sweep = a2 - a1;
+    } else {
+        if (a1 < a2) a1 = a1 + FULL_TURN_DEG;
+        sweep = a1 - a2;
+    }
+    // Finite offsets give angles within -180..180 and a sweep within 0..360, so the count is at
+    // most steps_per_turn; it is truncated, not rounded.
+    const auto steps = static_cast<std::int32_t>((state.steps_per_turn * sweep) * ONE_OVER_FULL_TURN);
+
+    const double s = static_cast<float>(state.steps_per_turn);
+    state.point_list.push_back(state.arc_start);
+    for (std::int32_t i = 1; i <= steps; ++i) {
+        const double angle = ((i * state.direction) / s * FULL_TURN_DEG) + a1;
+        state.point_list.push_back(point_at(centre, lon_scale, angle, state.radius_m));
+    }
+    state.point_list.push_back(state.arc_end);
+}

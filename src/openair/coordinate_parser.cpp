@@ -1,0 +1,122 @@
+#include "openair/coordinate_parser.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr double MINUTES_TO_DEG = 0.016666666666666666;  // nearest double to 1/60
+constexpr double SECONDS_TO_DEG = 0.0002777777777777778;  // nearest double to 1/3600
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t skip_digits(std::string_view text, std::size_t i) {
+    while (i < text.size() && is_digit(text[i])) ++i;
+    return i;
+}
+
+// Converts text that is known to be a decimal number, correctly rounded.
+double convert_decimal(std::string_view number) {
+    const bool negative = number.front() == '-';
+    if (number.front() == '+' || negative) number.remove_prefix(1);
+    double value = 0.0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond the range of a double: infinity or zero, as the C library gives it.
+        const std::string copy(number);
+        value = std::strtod(copy.c_str(), nullptr);
+    }
+    return negative ? -value : value;
+}
+
+struct coordinate_half {
+    double value = 0.0;
+    char hemisphere = '\0';
+};
+
+// Moves `at` past the characters up to the first one for which stop is true.
+template <typename Stop>
+std::string_view take_until(std::string_view text, std::size_t& at, Stop stop) {
+    const std::size_t begin = at;
+    while (at < text.size() && !stop(text[at])) ++at;
+    return text.substr(begin, at - begin);
+}
+
+coordinate_half read_half(std::string_view text, std::size_t& at) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    const std::string_view degrees = take_until(text, at, [](char c) { return c == ':'; });
+    if (at < text.size()) ++at;
+    const std::string_view minutes = take_until(text, at, [](char c) { return c == ':' || is_blank(c); });
+    const bool has_seconds = at < text.size() && text[at] == ':';
+    std::string_view seconds;
+    if (has_seconds) {
+        ++at;
+        seconds = take_until(text, at, is_blank);
+    }
+
+    // The last piece may carry its hemisphere letter glued after the number.
+    const std::string_view last = has_seconds ? seconds : minutes;
+    coordinate_half half;
+    std::size_t used = 0;
+    const double last_value = read_number(last, used);
+    if (used < last.size()) {
+        half.hemisphere = last[used];
+    } else {
+        while (at < text.size() && is_blank(text[at])) ++at;
+        if (at < text.size()) half.hemisphere = text[at++];
+    }
+    const double d = read_number(degrees);
+    const double m = has_seconds ? read_number(minutes) : last_value;
+    const double s = has_seconds ? last_value : 0.0;
+    half.value = (s * SECONDS_TO_DEG + m * MINUTES_TO_DEG) + d;
+    return half;
+}
+
+}  // namespace
+
+double read_number(std::string_view text, std::size_t& length) {
+    std::size_t i = 0;
+    while (i < text.size() && is_space(text[i])) ++i;
+    const std::size_t begin = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t integer_begin = i;
+    i = skip_digits(text, i);
+    bool has_digits = i > integer_begin;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction_begin = i + 1;
+        const std::size_t fraction_end = skip_digits(text, fraction_begin);
+        if (has_digits || fraction_end > fraction_begin) {
+            has_digits = true;
+            i = fraction_end;
+        }
+    }
+    if (!has_digits) {
+        length = 0;
+        return 0.0;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t e = i + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        const std::size_t exponent_end = skip_digits(text, e);
+        if (exponent_end > e) i = exponent_end;
+    }
+    length = i;
+    return convert_decimal(text.substr(begin, i - begin));
+}
+
+double read_number(std::string_view text) {
+    std::size_t length = 0;
+    return read_number(text, length);
+}
+
+geo_point parse_coordinate(std::string_view text) {
+    std::size_t at = 0;
+    const coordinate_half latitude = read_half(text, at);
+    const coordinate_half longitude = read_half(text, at);
+    const double lat_sign = (latitude.hemisphere == 'S' || latitude.hemisphere == 's') ? -1.0 : 1.0;
+    const double lon_sign = (longitude.hemisphere == 'W' || longitude.hemisphere == 'w') ? -1.0 : 1.0;
+    return {latitude.value * lat_sign, longitude.value * lon_sign};
+}

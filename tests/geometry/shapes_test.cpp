@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "geometry/constants.h"
+#include "geometry/shapes.h"
+#include "mapout/fixed_format.h"
+
+namespace {
+
+std::string fixed5(double value) {
+    std::string text;
+    append_fixed5(text, value);
+    return text;
+}
+
+conversion_state state_around(double latitude, double longitude) {
+    conversion_state state;
+    state.centre = {latitude, longitude};
+    return state;
+}
+
+// The number of points between start and end of an arc.
+std::size_t intermediate_points(const geo_point& centre, const geo_point& start, const geo_point& end, int direction) {
+    conversion_state state = state_around(centre.latitude, centre.longitude);
+    state.arc_start = start;
+    state.arc_end = end;
+    state.direction = direction;
+    add_arc(state);
+    return state.point_list.size() - 2;
+}
+
+}  // namespace
+
+TEST(shape_constants, keep_their_two_values_of_pi) {
+    EXPECT_EQ(DEG_TO_RAD, 0.01745329277777778);
+    EXPECT_EQ(RAD_TO_DEG, 57.29577866666166);
+    EXPECT_EQ(METRE_DEG, 0.017453292500000002);
+    EXPECT_EQ(METRES_PER_DEG_LAT, 111194.92651750002);
+    EXPECT_EQ(DEG_LAT_PER_METRE, 8.993216069463552e-06);
+    EXPECT_EQ(ONE_OVER_FULL_TURN, 0.0027777778450399637);
+}
+
+TEST(add_circle, runs_counter_clockwise_from_due_east_in_101_points) {
+    conversion_state state = state_around(48.0, 17.0);
+    state.radius_m = 5 * METRES_PER_NAUTICAL_MILE;
+    state.direction = -1;  // ignored by circles
+    add_circle(state);
+    ASSERT_EQ(state.point_list.size(), 101u);
+    EXPECT_NEAR(std::cos(48.0 * DEG_TO_RAD) * EARTH_RADIUS_M * METRE_DEG, 74403.927582, 1e-6);
+    const struct {
+        std::size_t index;
+        const char* latitude;
+        const char* longitude;
+    } expected[] = {
+        {0, "48.00000", "17.12446"},  {25, "48.08328", "17.00000"},  {50, "48.00000", "16.87554"},
+        {75, "47.91672", "17.00000"}, {100, "48.00000", "17.12446"},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(fixed5(state.point_list[e.index].latitude), e.latitude) << e.index;
+        EXPECT_EQ(fixed5(state.point_list[e.index].longitude), e.longitude) << e.index;
+    }
+    // 360 degrees through the seven-digit pi overshoots a full turn a little.
+    EXPECT_NEAR(state.point_list[100].latitude - state.point_list[0].latitude, 7.7e-9, 0.1e-9);
+}
+
+TEST(add_circle, appends_to_the_points_already_there) {
+    conversion_state state = state_around(48.0, 17.0);
+    state.point_list.push_back({1.0, 2.0});
+    add_circle(state);  // radius 0: every point on the centre
+    ASSERT_EQ(state.point_list.size(), 102u);
+    EXPECT_EQ(state.point_list[0].latitude, 1.0);
+    EXPECT_EQ(state.point_list[101].latitude, 48.0);
+    EXPECT_EQ(state.point_list[101].longitude, 17.0);
+}
+
+TEST(add_arc, steps_from_start_towards_end_at_the_start_radius) {
+    conversion_state state = state_around(48.0, 17.0);
+    state.arc_start = {48.1, 17.0};
+    state.arc_end = {48.0, 17.15};
+    state.direction = -1;
+    add_arc(state);
+    ASSERT_EQ(state.point_list.size(), 24u + 2u);
+    EXPECT_NEAR(state.radius_m, 11119.49265, 1e-5);
+    EXPECT_EQ(state.point_list.front().latitude, 48.1);  // the start and end points as given
+    EXPECT_EQ(state.point_list.back().longitude, 17.15);
+
+    state.point_list.clear();
+    state.direction = 1;
+    add_arc(state);
+    EXPECT_EQ(state.point_list.size(), 75u + 2u);
+}
+
+TEST(add_arc, counts_steps_by_truncation_of_the_sweep) {
+    const geo_point c{48.0, 17.0};
+    const geo_point north{48.1, 17.0}, east{48.0, 17.15}, south{47.9, 17.0}, west{48.0, 16.85};
+    const struct {
+        geo_point start, end;
+        int direction;
+        std::size_t points;
+    } cases[] = {
+        // Zero offsets clamp to 0.1 m, so the quarters are not quite equal.
+        {north, east, -1, 24}, {east, south, -1, 24}, {south, west, -1, 25}, {west, north, -1, 25},
+        {north, north, -1, 0}, {north, north, 1, 0},  // start equal to end: no sweep, never a full turn
+        {c, east, -1, 12},                              // start on the centre: a1 is 45 degrees
+        {east, north, 1, 24},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(intermediate_points(c, k.start, k.end, k.direction), k.points)
+            << k.start.latitude << "," << k.start.longitude << " -> " << k.end.latitude << "," << k.end.longitude;
+    }
+}
+
+TEST(add_arc, start_on_the_centre_has_the_clamped_radius) {
+    conversion_state state = state_around(48.0, 17.0);
+    state.arc_start = state.centre;
+    state.arc_end = {48.0, 17.15};
+    add_arc(state);
+    EXPECT_EQ(state.radius_m, std::sqrt(0.1 * 0.1 + 0.1 * 0.1));  // sqrt(0.02) up to the last bit
+}
+
+TEST(add_arc, sweeps_across_the_west_without_a_jump) {
+    // Start west-north-west of the centre at 170 degrees, end west-south-west at -170 degrees.
+    const double r = 1000.0;
+    const double k = std::cos(10.0 * DEG_TO_RAD) * EARTH_RADIUS_M * METRE_DEG;
+    const geo_point centre{10.0, 20.0};
+    const geo_point start{10.0 + std::sin(170.0 * DEG_TO_RAD) * r / METRES_PER_DEG_LAT, 20.0 + std::cos(170.0 * DEG_TO_RAD) * r / k};
+    const geo_point end{10.0 + std::sin(-170.0 * DEG_TO_RAD) * r / METRES_PER_DEG_LAT, 20.0 + std::cos(-170.0 * DEG_TO_RAD) * r / k};
+    // 20 degrees counter-clockwise: 5.55 steps; 340 degrees clockwise: 94.4 steps.
+    EXPECT_EQ(intermediate_points(centre, start, end, 1), 5u);
+    EXPECT_EQ(intermediate_points(centre, start, end, -1), 94u);
+}
+
+TEST(add_arc, a_sweep_just_short_of_a_full_turn_takes_100_steps) {
+    // The single-precision 1/360 lifts 100 * 359.99999999999994 / 360 to 100.
+    EXPECT_EQ(static_cast<int>((100 * 359.99999999999994) * ONE_OVER_FULL_TURN), 100);
+    EXPECT_EQ(static_cast<int>((100 * 359.99999999999994) / 360.0), 99);
+}

@@ -1,6 +1,8 @@
 #include "openair/coordinate_parser.h"
 
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 
@@ -18,16 +20,45 @@ std::size_t skip_digits(std::string_view text, std::size_t i) {
     return i;
 }
 
+// Exact powers of ten: every one up to 10^22 is a double.
+constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t EXACT_SIGNIFICAND_LIMIT = std::uint64_t{1} << 53;
+constexpr std::size_t MAX_FAST_DIGITS = 19;  // any 19 digits fit 64 bits
+
+// Plain digits with an optional fraction, as most coordinates are: when the digits as an integer
+// and the power of ten are both exact doubles, one division rounds the value correctly.
+bool convert_plain_decimal(std::string_view number, double& value) {
+    std::uint64_t digits = 0;
+    std::size_t count = 0;
+    std::size_t fraction_digits = 0;
+    bool in_fraction = false;
+    for (const char c : number) {
+        if (c == '.') {
+            in_fraction = true;
+            continue;
+        }
+        if (!is_digit(c) || ++count > MAX_FAST_DIGITS) return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (in_fraction) ++fraction_digits;
+    }
+    if (digits > EXACT_SIGNIFICAND_LIMIT || fraction_digits >= std::size(EXACT_POWERS_OF_TEN)) return false;
+    value = static_cast<double>(digits) / EXACT_POWERS_OF_TEN[fraction_digits];
+    return true;
+}
+
 // Converts text that is known to be a decimal number, correctly rounded.
 double convert_decimal(std::string_view number) {
     const bool negative = number.front() == '-';
     if (number.front() == '+' || negative) number.remove_prefix(1);
     double value = 0.0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Beyond the range of a double: infinity or zero, as the C library gives it.
-        const std::string copy(number);
-        value = std::strtod(copy.c_str(), nullptr);
+    if (!convert_plain_decimal(number, value)) {
+        const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+        if (result.ec == std::errc::result_out_of_range) {
+            // Beyond the range of a double: infinity or zero, as the C library gives it.
+            const std::string copy(number);
+            value = std::strtod(copy.c_str(), nullptr);
+        }
     }
     return negative ? -value : value;
 }

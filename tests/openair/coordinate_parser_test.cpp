@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "openair/coordinate_parser.h"
 
@@ -74,4 +77,23 @@ TEST(read_number, takes_the_longest_decimal_prefix) {
         EXPECT_EQ(length, c.length) << c.text;
     }
     EXPECT_TRUE(std::signbit(read_number("-0")));
+}
+
+TEST(read_number, rounds_as_strtod_does_on_random_decimals) {
+    std::mt19937_64 random(42);
+    std::uniform_int_distribution<int> digit('0', '9');
+    std::uniform_int_distribution<int> length(1, 24);
+    int bad = 0;
+    for (int i = 0; i < 300'000; ++i) {
+        std::string text = random() % 2 != 0 ? "-" : "";
+        const int integer_digits = length(random) % 8;
+        for (int k = 0; k < integer_digits; ++k) text += static_cast<char>(digit(random));
+        text += '.';
+        const int fraction_digits = length(random);
+        for (int k = 0; k < fraction_digits; ++k) text += static_cast<char>(digit(random));
+        if (integer_digits == 0 && fraction_digits == 0) continue;
+        const double expected = std::strtod(text.c_str(), nullptr);
+        if (read_number(text) != expected && bad++ < 5) ADD_FAILURE() << text;
+    }
+    EXPECT_EQ(bad, 0);
 }

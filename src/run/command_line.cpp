@@ -34,6 +34,9 @@ constexpr const char* CLOSING_FAILED = "error: Unsuccessful file closing!\n";
 constexpr std::string_view DEFAULT_TEMPLATE = "c l - n";
 constexpr std::string_view MAP_EXTENSION = ".mp";
 
+// The usage text and the banner are the whole result of their runs: they must reach the reader.
+int finish_printing() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? EXIT_DONE : EXIT_FAILED; }
+
 int fail(const char* message) {
     std::fputs(message, stdout);
     return EXIT_FAILED;
@@ -105,11 +108,11 @@ int run_zelkor(int argc, const char* const* argv) {
     }
     if (args.size() == 1 && args[0] == "--help") {
         print_usage();
-        return EXIT_DONE;
+        return finish_printing();
     }
     if (args.size() == 1 && args[0] == "--version") {
         std::fputs(BANNER, stdout);
-        return EXIT_DONE;
+        return finish_printing();
     }
     if (args.size() > 2) return fail(INCORRECT_ARGUMENTS);
 

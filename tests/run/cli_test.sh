@@ -48,7 +48,11 @@ case "$case_name" in
     run 1 "$usage"
     [ -z "$(ls -A)" ] || fail "files created: $(ls -A)"
     ;;
-  help) run 0 "$usage" --help ;;
+  help)
+    run 0 "$usage" --help
+    "$zelkor" --help >/dev/full
+    [ $? -eq 1 ] || fail "a usage text that could not be printed was reported as printed"
+    ;;
   version) run 0 "$banner" --version ;;
   three_arguments)
     : >a.txt

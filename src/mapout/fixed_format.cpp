@@ -2,72 +2,118 @@
 
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 __extension__ typedef unsigned __int128 uint128;
 
 constexpr std::uint64_t SCALE = 100000;  // five decimals
+constexpr double SCALE_DOUBLE = 100000.0;
 constexpr int SIGNIFICAND_BITS = 52;
 constexpr int EXPONENT_BIAS = 1075;  // 1023 plus the 52 fraction bits, so value = significand * 2^exponent
-// Below this binary exponent the scaled value fits the fast path: significand * 10^5 < 2^70, and
-// shifting by at least 7 leaves fewer than 64 bits. Larger magnitudes (above 2^46) take the slow path.
-constexpr int FAST_MAX_EXPONENT = -7;
+// Below this binary exponent the scaled value fits 64 bits: significand * 10^5 < 2^70, and a
+// shift by at least 7 leaves fewer than 64 bits. Larger magnitudes (above 2^46) go to to_chars.
+constexpr int EXACT_MAX_EXPONENT = -7;
 // From this shift on the scaled value is below a quarter, so it rounds to zero.
 constexpr int ZERO_SHIFT = 72;
 
-char* write_unsigned(char* out, std::uint64_t value) {
-    char digits[20];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (n > 0) *out++ = digits[--n];
-    return out;
+// Below this magnitude the scaled double is within 2^-15 of the exact scaled value (it is below
+// 2^37), so unless it lies within TIE_WINDOW of a half its nearest integer is the exact one's.
+constexpr double QUICK_LIMIT = 1048576.0;  // 2^20
+constexpr double TIE_WINDOW = 1.0 / 4096;  // 2^-12, well above the 2^-15 error
+
+constexpr char DIGIT_PAIRS[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* write_pair(char* out, std::uint64_t two_digits) {
+    std::memcpy(out, DIGIT_PAIRS + 2 * two_digits, 2);
+    return out + 2;
 }
 
-char* format_slow(char* out, double value) {
-    return std::to_chars(out, out + FIXED5_MAX_CHARS, value, std::chars_format::fixed, 5).ptr;
+char* write_unsigned(char* out, std::uint64_t value) {
+    // Degrees have at most three digits.
+    if (value < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    if (value < 100) return write_pair(out, value);
+    if (value < 1000) {
+        *out = static_cast<char>('0' + value / 100);
+        return write_pair(out + 1, value % 100);
+    }
+    char digits[20];
+    char* start = digits + sizeof digits;
+    while (value >= 100) {
+        start -= 2;
+        write_pair(start, value % 100);
+        value /= 100;
+    }
+    if (value >= 10) {
+        start -= 2;
+        write_pair(start, value);
+    } else {
+        *--start = static_cast<char>('0' + value);
+    }
+    const auto n = static_cast<std::size_t>(digits + sizeof digits - start);
+    std::memcpy(out, start, n);
+    return out + n;
+}
+
+// The magnitude times 10^5, rounded half to even on its exact binary value. Only for magnitudes
+// with a binary exponent of at most EXACT_MAX_EXPONENT.
+std::uint64_t exact_scaled(std::uint64_t significand, int exponent) {
+    const int shift = -exponent;
+    if (shift >= ZERO_SHIFT) return 0;
+    const uint128 product = static_cast<uint128>(significand) * SCALE;
+    auto scaled = static_cast<std::uint64_t>(product >> shift);
+    const uint128 remainder = product & ((uint128{1} << shift) - 1);
+    const uint128 half = uint128{1} << (shift - 1);
+    if (remainder > half || (remainder == half && (scaled & 1) != 0)) ++scaled;
+    return scaled;
 }
 
 }  // namespace
 
 char* format_fixed5(char* out, double value) {
     const auto bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = (bits >> 63) != 0;
-    const int biased = static_cast<int>((bits >> SIGNIFICAND_BITS) & 0x7ff);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << SIGNIFICAND_BITS) - 1);
-    if (biased == 0x7ff) return format_slow(out, value);
-
-    std::uint64_t significand = fraction;
-    int exponent = 1 - EXPONENT_BIAS;  // subnormal
-    if (biased != 0) {
-        significand |= std::uint64_t{1} << SIGNIFICAND_BITS;
-        exponent = biased - EXPONENT_BIAS;
-    }
-    if (exponent > FAST_MAX_EXPONENT) return format_slow(out, value);
-
-    const int shift = -exponent;
+    const double magnitude = std::fabs(value);
     std::uint64_t scaled = 0;
-    if (shift < ZERO_SHIFT) {
-        const uint128 product = static_cast<uint128>(significand) * SCALE;
-        scaled = static_cast<std::uint64_t>(product >> shift);
-        const uint128 remainder = product & ((uint128{1} << shift) - 1);
-        const uint128 half = uint128{1} << (shift - 1);
-        if (remainder > half || (remainder == half && (scaled & 1) != 0)) ++scaled;
+    bool known = false;
+    if (magnitude < QUICK_LIMIT) {
+        const double product = magnitude * SCALE_DOUBLE;
+        const auto whole = static_cast<std::uint64_t>(product);  // non-negative: truncation is floor
+        const double fraction = product - static_cast<double>(whole);
+        if (std::fabs(fraction - 0.5) > TIE_WINDOW) {
+            scaled = whole + (fraction > 0.5 ? 1 : 0);
+            known = true;
+        }
+    }
+    if (!known) {
+        const int biased = static_cast<int>((bits >> SIGNIFICAND_BITS) & 0x7ff);
+        std::uint64_t significand = bits & ((std::uint64_t{1} << SIGNIFICAND_BITS) - 1);
+        int exponent = 1 - EXPONENT_BIAS;  // subnormal
+        if (biased != 0) {
+            significand |= std::uint64_t{1} << SIGNIFICAND_BITS;
+            exponent = biased - EXPONENT_BIAS;
+        }
+        if (biased == 0x7ff || exponent > EXACT_MAX_EXPONENT) {
+            return std::to_chars(out, out + FIXED5_MAX_CHARS, value, std::chars_format::fixed, 5).ptr;
+        }
+        scaled = exact_scaled(significand, exponent);
     }
 
-    if (negative) *out++ = '-';
+    if ((bits >> 63) != 0) *out++ = '-';
     out = write_unsigned(out, scaled / SCALE);
     *out++ = '.';
-    std::uint64_t decimals = scaled % SCALE;
-    for (int i = 4; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + decimals % 10);
-        decimals /= 10;
-    }
-    return out + 5;
+    const std::uint64_t decimals = scaled % SCALE;
+    *out++ = static_cast<char>('0' + decimals / 10000);
+    out = write_pair(out, decimals % 10000 / 100);
+    return write_pair(out, decimals % 100);
 }
 
 void append_fixed5(std::string& out, double value) {

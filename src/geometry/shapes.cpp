@@ -1,6 +1,7 @@
 #include "geometry/shapes.h"
 
 #include <cmath>
+#include <vector>
 
 #include "geometry/constants.h"
 
@@ -11,9 +12,36 @@ double metres_per_deg_lon(const geo_point& centre) {
     return std::cos(centre.latitude * DEG_TO_RAD) * EARTH_RADIUS_M * METRE_DEG;
 }
 
+geo_point point_at(const geo_point& centre, double lon_scale, double sine, double cosine, double radius) {
+    return {sine * radius * DEG_LAT_PER_METRE + centre.latitude, cosine * radius / lon_scale + centre.longitude};
+}
+
 geo_point point_at(const geo_point& centre, double lon_scale, double angle_deg, double radius) {
-    return {std::sin(angle_deg * DEG_TO_RAD) * radius * DEG_LAT_PER_METRE + centre.latitude,
-            std::cos(angle_deg * DEG_TO_RAD) * radius / lon_scale + centre.longitude};
+    return point_at(centre, lon_scale, std::sin(angle_deg * DEG_TO_RAD), std::cos(angle_deg * DEG_TO_RAD), radius);
+}
+
+// Every circle passes through the same angles, so their sines and cosines are computed once.
+struct circle_angles {
+    std::int32_t steps = -1;
+    std::vector<double> sines;
+    std::vector<double> cosines;
+};
+
+const circle_angles& angles_for(std::int32_t steps) {
+    static circle_angles angles;
+    if (angles.steps != steps) {
+        angles.steps = steps;
+        angles.sines.clear();
+        angles.cosines.clear();
+        // The step count passes through single precision; the arithmetic after it is double.
+        const double s = static_cast<float>(steps);
+        for (std::int32_t i = 0; i <= steps; ++i) {
+            const double angle = i == steps ? FULL_TURN_DEG : (i / s) * FULL_TURN_DEG;
+            angles.sines.push_back(std::sin(angle * DEG_TO_RAD));
+            angles.cosines.push_back(std::cos(angle * DEG_TO_RAD));
+        }
+    }
+    return angles;
 }
 
 double clamp_offset(double v) { return (-ARC_OFFSET_CLAMP_M < v && v < ARC_OFFSET_CLAMP_M) ? ARC_OFFSET_CLAMP_M : v; }
@@ -22,13 +50,10 @@ double clamp_offset(double v) { return (-ARC_OFFSET_CLAMP_M < v && v < ARC_OFFSE
 
 void add_circle(conversion_state& state) {
     const double lon_scale = metres_per_deg_lon(state.centre);
-    const std::int32_t steps = state.steps_per_turn;
-    if (steps < 0) return;
-    // The step count passes through single precision; the arithmetic after it is double.
-    const double s = static_cast<float>(steps);
-    for (std::int32_t i = 0; i <= steps; ++i) {
-        const double angle = i == steps ? FULL_TURN_DEG : (i / s) * FULL_TURN_DEG;
-        state.point_list.push_back(point_at(state.centre, lon_scale, angle, state.radius_m));
+    if (state.steps_per_turn < 0) return;
+    const circle_angles& angles = angles_for(state.steps_per_turn);
+    for (std::size_t i = 0; i < angles.sines.size(); ++i) {
+        state.point_list.push_back(point_at(state.centre, lon_scale, angles.sines[i], angles.cosines[i], state.radius_m));
     }
 }
 

@@ -26,41 +26,33 @@ constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
 constexpr std::uint64_t EXACT_SIGNIFICAND_LIMIT = std::uint64_t{1} << 53;
 constexpr std::size_t MAX_FAST_DIGITS = 19;  // any 19 digits fit 64 bits
 
-// Plain digits with an optional fraction, as most coordinates are: when the digits as an integer
-// and the power of ten are both exact doubles, one division rounds the value correctly.
-bool convert_plain_decimal(std::string_view number, double& value) {
-    std::uint64_t digits = 0;
-    std::size_t count = 0;
-    std::size_t fraction_digits = 0;
-    bool in_fraction = false;
-    for (const char c : number) {
-        if (c == '.') {
-            in_fraction = true;
-            continue;
-        }
-        if (!is_digit(c) || ++count > MAX_FAST_DIGITS) return false;
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        if (in_fraction) ++fraction_digits;
+// Converts unsigned decimal text, correctly rounded.
+double convert_decimal(std::string_view number) {
+    double value = 0.0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond the range of a double: infinity or zero, as the C library gives it.
+        const std::string copy(number);
+        value = std::strtod(copy.c_str(), nullptr);
     }
-    if (digits > EXACT_SIGNIFICAND_LIMIT || fraction_digits >= std::size(EXACT_POWERS_OF_TEN)) return false;
-    value = static_cast<double>(digits) / EXACT_POWERS_OF_TEN[fraction_digits];
-    return true;
+    return value;
 }
 
-// Converts text that is known to be a decimal number, correctly rounded.
-double convert_decimal(std::string_view number) {
-    const bool negative = number.front() == '-';
-    if (number.front() == '+' || negative) number.remove_prefix(1);
-    double value = 0.0;
-    if (!convert_plain_decimal(number, value)) {
-        const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-        if (result.ec == std::errc::result_out_of_range) {
-            // Beyond the range of a double: infinity or zero, as the C library gives it.
-            const std::string copy(number);
-            value = std::strtod(copy.c_str(), nullptr);
+// Digits of a number, gathered while it is scanned.
+struct digit_run {
+    std::uint64_t value = 0;
+    std::size_t count = 0;
+    std::size_t fraction_count = 0;
+};
+
+std::size_t gather_digits(std::string_view text, std::size_t i, digit_run& digits, bool fraction) {
+    for (; i < text.size() && is_digit(text[i]); ++i) {
+        if (digits.count++ < MAX_FAST_DIGITS) {
+            digits.value = digits.value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+            if (fraction) ++digits.fraction_count;
         }
     }
-    return negative ? -value : value;
+    return i;
 }
 
 struct coordinate_half {
@@ -111,15 +103,15 @@ coordinate_half read_half(std::string_view text, std::size_t& at) {
 double read_number(std::string_view text, std::size_t& length) {
     std::size_t i = 0;
     while (i < text.size() && is_space(text[i])) ++i;
-    const std::size_t begin = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t integer_begin = i;
-    i = skip_digits(text, i);
-    bool has_digits = i > integer_begin;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || negative)) ++i;
+    const std::size_t unsigned_begin = i;
+    digit_run digits;
+    i = gather_digits(text, i, digits, false);
+    bool has_digits = i > unsigned_begin;
     if (i < text.size() && text[i] == '.') {
-        const std::size_t fraction_begin = i + 1;
-        const std::size_t fraction_end = skip_digits(text, fraction_begin);
-        if (has_digits || fraction_end > fraction_begin) {
+        const std::size_t fraction_end = gather_digits(text, i + 1, digits, true);
+        if (has_digits || fraction_end > i + 1) {
             has_digits = true;
             i = fraction_end;
         }
@@ -128,14 +120,27 @@ double read_number(std::string_view text, std::size_t& length) {
         length = 0;
         return 0.0;
     }
+    bool has_exponent = false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t e = i + 1;
         if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
         const std::size_t exponent_end = skip_digits(text, e);
-        if (exponent_end > e) i = exponent_end;
+        if (exponent_end > e) {
+            i = exponent_end;
+            has_exponent = true;
+        }
     }
     length = i;
-    return convert_decimal(text.substr(begin, i - begin));
+    double value = 0.0;
+    // Most numbers are a few plain digits: when they form an exact double and the power of ten
+    // is one too, one division rounds the value correctly.
+    if (!has_exponent && digits.count <= MAX_FAST_DIGITS && digits.value <= EXACT_SIGNIFICAND_LIMIT &&
+        digits.fraction_count < std::size(EXACT_POWERS_OF_TEN)) {
+        value = static_cast<double>(digits.value) / EXACT_POWERS_OF_TEN[digits.fraction_count];
+    } else {
+        value = convert_decimal(text.substr(unsigned_begin, i - unsigned_begin));
+    }
+    return negative ? -value : value;
 }
 
 double read_number(std::string_view text) {

@@ -84,9 +84,9 @@ TEST(interpret_line, starts_a_record_at_every_an_line) {
     EXPECT_EQ(t.state.direction, -1);
     EXPECT_EQ(t.state.lower_limit, "");
     EXPECT_EQ(point_count(t.state), 0u);
-    EXPECT_EQ(t.output.buffer, "");  // nothing was open before
+    EXPECT_EQ(buffered_text(t.output), "");  // nothing was open before
     t.lines({"DP 48:00:00 N 017:00:00 E", "AN Next"});
-    EXPECT_NE(t.output.buffer.find("Label=  - \r\n"), std::string::npos);
+    EXPECT_NE(buffered_text(t.output).find("Label=  - \r\n"), std::string::npos);
     EXPECT_EQ(t.state.name, "Next");
 }
 

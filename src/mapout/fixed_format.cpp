@@ -35,17 +35,7 @@ char* write_pair(char* out, std::uint64_t two_digits) {
     return out + 2;
 }
 
-char* write_unsigned(char* out, std::uint64_t value) {
-    // Degrees have at most three digits.
-    if (value < 10) {
-        *out = static_cast<char>('0' + value);
-        return out + 1;
-    }
-    if (value < 100) return write_pair(out, value);
-    if (value < 1000) {
-        *out = static_cast<char>('0' + value / 100);
-        return write_pair(out + 1, value % 100);
-    }
+[[gnu::noinline]] char* write_long_unsigned(char* out, std::uint64_t value) {
     char digits[20];
     char* start = digits + sizeof digits;
     while (value >= 100) {
@@ -64,6 +54,20 @@ char* write_unsigned(char* out, std::uint64_t value) {
     return out + n;
 }
 
+char* write_unsigned(char* out, std::uint64_t value) {
+    // Degrees have at most three digits.
+    if (value < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    if (value < 100) return write_pair(out, value);
+    if (value < 1000) {
+        *out = static_cast<char>('0' + value / 100);
+        return write_pair(out + 1, value % 100);
+    }
+    return write_long_unsigned(out, value);
+}
+
 // The magnitude times 10^5, rounded half to even on its exact binary value. Only for magnitudes
 // with a binary exponent of at most EXACT_MAX_EXPONENT.
 std::uint64_t exact_scaled(std::uint64_t significand, int exponent) {
@@ -77,43 +81,46 @@ std::uint64_t exact_scaled(std::uint64_t significand, int exponent) {
     return scaled;
 }
 
+// The sign, then scaled / 10^5 with five decimals.
+char* write_scaled(char* out, bool negative, std::uint64_t scaled) {
+    if (negative) *out++ = '-';
+    const std::uint64_t whole = scaled / SCALE;
+    const auto decimals = static_cast<std::uint32_t>(scaled - whole * SCALE);
+    out = write_unsigned(out, whole);
+    *out = '.';
+    out[1] = static_cast<char>('0' + decimals / 10000);
+    write_pair(out + 2, decimals / 100 % 100);
+    write_pair(out + 4, decimals % 100);
+    return out + 6;
+}
+
+// Values near a tie, and large ones: from the exact binary value.
+[[gnu::noinline]] char* format_exact(char* out, double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int biased = static_cast<int>((bits >> SIGNIFICAND_BITS) & 0x7ff);
+    std::uint64_t significand = bits & ((std::uint64_t{1} << SIGNIFICAND_BITS) - 1);
+    int exponent = 1 - EXPONENT_BIAS;  // subnormal
+    if (biased != 0) {
+        significand |= std::uint64_t{1} << SIGNIFICAND_BITS;
+        exponent = biased - EXPONENT_BIAS;
+    }
+    if (biased == 0x7ff || exponent > EXACT_MAX_EXPONENT) {
+        return std::to_chars(out, out + FIXED5_MAX_CHARS, value, std::chars_format::fixed, 5).ptr;
+    }
+    return write_scaled(out, (bits >> 63) != 0, exact_scaled(significand, exponent));
+}
+
 }  // namespace
 
 char* format_fixed5(char* out, double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
     const double magnitude = std::fabs(value);
-    std::uint64_t scaled = 0;
-    bool known = false;
     if (magnitude < QUICK_LIMIT) {
         const double product = magnitude * SCALE_DOUBLE;
         const auto whole = static_cast<std::uint64_t>(product);  // non-negative: truncation is floor
         const double fraction = product - static_cast<double>(whole);
-        if (std::fabs(fraction - 0.5) > TIE_WINDOW) {
-            scaled = whole + (fraction > 0.5 ? 1 : 0);
-            known = true;
-        }
+        if (std::fabs(fraction - 0.5) > TIE_WINDOW) return write_scaled(out, std::signbit(value), whole + (fraction > 0.5 ? 1 : 0));
     }
-    if (!known) {
-        const int biased = static_cast<int>((bits >> SIGNIFICAND_BITS) & 0x7ff);
-        std::uint64_t significand = bits & ((std::uint64_t{1} << SIGNIFICAND_BITS) - 1);
-        int exponent = 1 - EXPONENT_BIAS;  // subnormal
-        if (biased != 0) {
-            significand |= std::uint64_t{1} << SIGNIFICAND_BITS;
-            exponent = biased - EXPONENT_BIAS;
-        }
-        if (biased == 0x7ff || exponent > EXACT_MAX_EXPONENT) {
-            return std::to_chars(out, out + FIXED5_MAX_CHARS, value, std::chars_format::fixed, 5).ptr;
-        }
-        scaled = exact_scaled(significand, exponent);
-    }
-
-    if ((bits >> 63) != 0) *out++ = '-';
-    out = write_unsigned(out, scaled / SCALE);
-    *out++ = '.';
-    const std::uint64_t decimals = scaled % SCALE;
-    *out++ = static_cast<char>('0' + decimals / 10000);
-    out = write_pair(out, decimals % 10000 / 100);
-    return write_pair(out, decimals % 100);
+    return format_exact(out, value);
 }
 
 void append_fixed5(std::string& out, double value) {

@@ -1,6 +1,6 @@
 #include "run/conversion.h"
 
-#include <string>
+#include <string_view>
 
 #include "mapout/map_writer.h"
 #include "openair/line_interpreter.h"
@@ -12,7 +12,7 @@ void convert(conversion_state& state, line_reader& reader) {
     state.comment_shift_due = false;
     state.class_shift_due = false;
 
-    std::string line;
+    std::string_view line;
     while (!output.failed && read_line(reader, line)) interpret_line(state, line);
     if (reader.failed || output.failed) return;
 

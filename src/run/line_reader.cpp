@@ -1,7 +1,5 @@
 #include "run/line_reader.h"
 
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -33,12 +31,10 @@ bool fill(line_reader& reader) {
     return got > 0;
 }
 
-bool is_line_end(char c) { return c == '\r' || c == '\n'; }
-
 }  // namespace
 
-bool read_line(line_reader& reader, std::string& line) {
-    line.clear();
+bool read_line(line_reader& reader, std::string_view& line) {
+    line = {};
     if (!fill(reader)) return false;
     if (!reader.started) {
         reader.started = true;
@@ -56,27 +52,49 @@ bool read_line(line_reader& reader, std::string& line) {
         }
     }
 
+    // A line usually lies within one block and is handed out where it stands; one that runs
+    // across blocks is gathered in `spill`.
+    reader.spill.clear();
+    bool spilled = false;
     bool cut = false;  // a NUL byte ended the line's text
     for (;;) {
-        const char* begin = reader.block.data() + reader.position;
-        const char* stop = std::find_if(begin, static_cast<const char*>(reader.block.data() + reader.end), is_line_end);
-        if (!cut) {
-            const char* nul = static_cast<const char*>(std::memchr(begin, '\0', static_cast<std::size_t>(stop - begin)));
-            line.append(begin, nul != nullptr ? nul : stop);
-            cut = nul != nullptr;
+        const char* data = reader.block.data();
+        const char* begin = data + reader.position;
+        const char* end = data + reader.end;
+        const char* at = begin;
+        const char* text_end = nullptr;
+        for (; at < end; ++at) {
+            const auto c = static_cast<unsigned char>(*at);
+            if (c > '\r') continue;  // the usual byte: no line end, no NUL
+            if (c == '\r' || c == '\n') break;
+            if (c == '\0' && text_end == nullptr) text_end = at;
         }
-        reader.position = static_cast<std::size_t>(stop - reader.block.data());
-        if (reader.position < reader.end) {
-            const char ending = reader.block[reader.position++];
-            if (ending == '\r') {
+        const std::string_view piece = cut ? std::string_view{} : std::string_view(begin, static_cast<std::size_t>((text_end != nullptr ? text_end : at) - begin));
+        cut = cut || text_end != nullptr;
+        reader.position = static_cast<std::size_t>(at - data);
+        if (at < end) {
+            ++reader.position;
+            if (*at == '\r') {
                 if (reader.position < reader.end) {
-                    if (reader.block[reader.position] == '\n') ++reader.position;
+                    if (data[reader.position] == '\n') ++reader.position;
                 } else {
                     reader.skip_line_feed = true;
                 }
             }
+            if (!spilled) {
+                line = piece;
+                return true;
+            }
+            reader.spill.append(piece);
+            line = reader.spill;
             return true;
         }
-        if (!fill(reader)) return !reader.failed;  // the last line needs no line end
+        reader.spill.append(piece);
+        spilled = true;
+        if (!fill(reader)) {
+            if (reader.failed) return false;
+            line = reader.spill;  // the last line needs no line end
+            return true;
+        }
     }
 }

@@ -17,11 +17,13 @@ struct line_reader {
     bool exhausted = false;     // nothing more to read
     bool skip_line_feed = false;  // the last line ended at a CR; a LF right after it belongs to it
     bool failed = false;        // reading the file failed
+    std::string spill;          // a line that runs across blocks
 };
 
 // Bytes read from the file at a time.
 constexpr std::size_t INPUT_BLOCK_BYTES = std::size_t{1} << 16;
 
-// Reads the next line into `line` (without its line end, and cut at a NUL byte) and reports
-// whether there was one. After a read failure it reports no line and sets `failed`.
-bool read_line(line_reader& reader, std::string& line);
+// Sets `line` to the text of the next line (without its line end, and cut at a NUL byte) and
+// reports whether there was one. The text stays valid until the next call. After a read failure
+// it reports no line and sets `failed`.
+bool read_line(line_reader& reader, std::string_view& line);

@@ -10,8 +10,8 @@ namespace {
 
 std::vector<std::string> lines_of(line_reader& reader) {
     std::vector<std::string> lines;
-    std::string line;
-    while (read_line(reader, line)) lines.push_back(line);
+    std::string_view line;
+    while (read_line(reader, line)) lines.emplace_back(line);
     return lines;
 }
 
@@ -56,12 +56,13 @@ TEST(read_line, joins_lines_and_line_ends_across_file_blocks) {
     ASSERT_NE(file, nullptr);
     const std::string first(INPUT_BLOCK_BYTES - 1, 'A');  // its CR ends one block, its LF starts the next
     const std::string second(3 * INPUT_BLOCK_BYTES, 'B');
-    const std::string bytes = first + "\r\n" + second + "\r\nC";
+    const std::string cut = std::string(10, 'C') + '\0' + std::string(INPUT_BLOCK_BYTES, 'D');  // cut before a block ends
+    const std::string bytes = first + "\r\n" + second + "\r\n" + cut + "\nE";
     ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
     std::rewind(file);
     line_reader reader;
     reader.file = file;
-    EXPECT_EQ(lines_of(reader), (std::vector<std::string>{first, second, "C"}));
+    EXPECT_EQ(lines_of(reader), (std::vector<std::string>{first, second, std::string(10, 'C'), "E"}));
     EXPECT_FALSE(reader.failed);
     std::fclose(file);
 }

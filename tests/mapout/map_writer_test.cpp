@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "mapout/map_writer.h"
 
@@ -105,4 +107,32 @@ TEST(trim_trailing_spaces, removes_blanks_only) {
         trim_trailing_spaces(text);
         EXPECT_EQ(text, c.trimmed) << '"' << c.text << '"';
     }
+}
+
+TEST(write_record, writes_long_outlines_across_output_blocks) {
+    // About 1.4 MB of pairs: more than one output block and many runs of pairs.
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    written_state w;
+    w.output.file = file;
+    w.state.label_template = "";
+    std::string expected = "[RGN40]\r\nType=0x07\r\nLabel=\r\nLevels=3\r\nData0=";
+    for (int i = 0; i < 70'000; ++i) w.state.point_list.push_back({-45.0 + i * 0.001, 170.0 - i * 0.0001});
+    w.state.point_list.push_back({1e300, -1e-300});  // wide and narrow numbers as well
+    for (std::size_t i = 0; i <= w.state.point_list.size(); ++i) {
+        const geo_point& p = w.state.point_list[i % w.state.point_list.size()];
+        std::vector<char> pair(700);
+        const int n = std::snprintf(pair.data(), pair.size(), "%s(%.5f,%.5f)", i == 0 ? "" : ",", p.latitude, p.longitude);
+        expected.append(pair.data(), static_cast<std::size_t>(n));
+    }
+    expected += "\r\n[END-RGN40]\r\n\r\n";
+    write_record(w.state);
+    flush_output(w.output);
+    EXPECT_FALSE(w.output.failed);
+    std::string written(expected.size() + 1, '\0');
+    std::rewind(file);
+    written.resize(std::fread(written.data(), 1, written.size(), file));
+    std::fclose(file);
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
 }

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Benchmark of zelkor on large synthetic OpenAir files.
+#
+#   bash bench/run.sh [RECORDS...]
+#
+# RECORDS defaults to 100000 (about 24 MB of input and 142 MB of map); give several sizes to
+# compare them, for example `bash bench/run.sh 100000 1000000` to show that memory stays flat.
+# Environment: RUNS (conversions per size, best wall time counts; default 3), SEED (generator
+# seed; default 1), TMPDIR (where the temporary folder for input and map is made).
+#
+# It builds zelkor in Release into build-bench/ (without tests), compiles the input generator
+# there, writes each input into a temporary folder that is removed at the end, converts it RUNS
+# times under /usr/bin/time -v and prints one line per size: records, input and output MB
+# (10^6 bytes), best wall seconds, records per second, input and output MB/s, and peak memory
+# (the largest maximum resident set size of the runs, in MB). Every conversion must exit with 0
+# and write one polyline per record, or the benchmark fails.
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$repo/build-bench"
+runs=${RUNS:-3}
+seed=${SEED:-1}
+if [[ $# -eq 0 ]]; then set -- 100000; fi
+
+for records in "$@"; do
+    if ! [[ $records =~ ^[1-9][0-9]*$ ]]; then
+        echo "bench/run.sh: RECORDS must be a positive whole number, not '$records'" >&2
+        exit 2
+    fi
+done
+if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
+    echo "bench/run.sh: RUNS must be a positive whole number, not '$runs'" >&2
+    exit 2
+fi
+if [[ ! -x /usr/bin/time ]]; then
+    echo "bench/run.sh: /usr/bin/time is missing (sudo apt-get install -y time)" >&2
+    exit 2
+fi
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+echo "building zelkor (Release) into build-bench/ ..."
+if ! { cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+       cmake --build "$build" -j"$(nproc)" --target zelkor &&
+       g++ -std=c++20 -O2 -Wall -Wextra -o "$build/generate_openair" "$repo/bench/generate_openair.cpp"; } \
+       >"$tmp/build.log" 2>&1; then
+    cat "$tmp/build.log" >&2
+    echo "bench/run.sh: the build failed" >&2
+    exit 1
+fi
+
+cores=$(nproc)
+cpu=$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo 2>/dev/null || true)
+echo "machine: $cores cores (nproc)${cpu:+, $cpu}; zelkor runs on one thread"
+
+# One time -v report field, by the start of its name.
+field() { awk -F': ' -v name="$1" 'index($0, "\t" name) == 1 { print $2; exit }' "$2"; }
+
+results=()
+for records in "$@"; do
+    input="$tmp/airspace_$records.txt"
+    output="$tmp/airspace_$records.mp"
+    echo
+    echo "generating $records records (seed $seed) ..."
+    "$build/generate_openair" "$records" "$seed" "$input"
+    input_bytes=$(stat -c %s "$input")
+
+    best_ns=
+    peak_kb=0
+    for ((run = 1; run <= runs; run++)); do
+        rm -f "$output"
+        status=0
+        start=$(date +%s%N)
+        /usr/bin/time -v -o "$tmp/time.txt" "$build/zelkor" "$input" >"$tmp/stdout.txt" 2>&1 || status=$?
+        end=$(date +%s%N)
+        reported=$(field "Exit status" "$tmp/time.txt")
+        if [[ $status -ne 0 || $reported != 0 ]]; then
+            cat "$tmp/stdout.txt" "$tmp/time.txt" >&2
+            echo "bench/run.sh: zelkor exited with ${reported:-$status} on $records records" >&2
+            exit 1
+        fi
+        rss_kb=$(field "Maximum resident set size" "$tmp/time.txt")
+        user_s=$(field "User time" "$tmp/time.txt")
+        sys_s=$(field "System time" "$tmp/time.txt")
+        elapsed_ns=$((end - start))
+        if [[ -z $best_ns || $elapsed_ns -lt $best_ns ]]; then best_ns=$elapsed_ns; fi
+        if ((rss_kb > peak_kb)); then peak_kb=$rss_kb; fi
+        awk -v r="$run" -v ns="$elapsed_ns" -v u="$user_s" -v s="$sys_s" -v kb="$rss_kb" \
+            'BEGIN { printf "  run %d: wall %.3f s (user %.2f s, system %.2f s), peak %.1f MB\n", r, ns / 1e9, u, s, kb * 1024 / 1e6 }'
+    done
+
+    output_bytes=$(stat -c %s "$output")
+    blocks=$(grep -c '^\[RGN40\]' "$output" || true)
+    if [[ $blocks -ne $records ]]; then
+        echo "bench/run.sh: the map holds $blocks polylines, not $records" >&2
+        exit 1
+    fi
+    rm -f "$input" "$output"
+
+    results+=("$(awk -v n="$records" -v ib="$input_bytes" -v ob="$output_bytes" -v ns="$best_ns" -v kb="$peak_kb" 'BEGIN {
+        t = ns / 1e9
+        printf "%10d %9.1f %10.1f %8.3f %11.0f %11.1f %12.1f %8.1f", n, ib / 1e6, ob / 1e6, t, n / t, ib / 1e6 / t, ob / 1e6 / t, kb * 1024 / 1e6
+    }')")
+done
+
+version=$(sed -n 's/^project(zelkor VERSION \([^ ]*\).*/\1/p' "$repo/CMakeLists.txt")
+commit=$(git -C "$repo" rev-parse --short HEAD 2>/dev/null || true)
+if [[ -n $commit ]] && ! git -C "$repo" diff --quiet HEAD -- src CMakeLists.txt 2>/dev/null; then commit="$commit+changes"; fi
+echo
+echo "zelkor $version${commit:+ ($commit)}, best of $runs runs, $cores cores (nproc), MB = 10^6 bytes"
+printf "%10s %9s %10s %8s %11s %11s %12s %8s\n" records "input MB" "output MB" "wall s" "records/s" "input MB/s" "output MB/s" "peak MB"
+printf "%s\n" "${results[@]}"

@@ -25,11 +25,18 @@ std::string_view tail(std::string_view line, std::size_t position) {
     return position < line.size() ? line.substr(position) : std::string_view{};
 }
 
-bool is_finite(const geo_point& point) { return std::isfinite(point.latitude) && std::isfinite(point.longitude); }
+// Latitudes beyond the poles and longitudes beyond the antimeridian are no place on earth; map
+// compilers reject them or hang on them. Infinities and NaN fail these comparisons too.
+constexpr double MAX_LATITUDE = 90.0;
+constexpr double MAX_LONGITUDE = 180.0;
 
-bool all_finite_from(const conversion_state& state, std::size_t first) {
+bool on_globe(const geo_point& point) {
+    return std::fabs(point.latitude) <= MAX_LATITUDE && std::fabs(point.longitude) <= MAX_LONGITUDE;
+}
+
+bool all_on_globe_from(const conversion_state& state, std::size_t first) {
     for (std::size_t i = first; i < state.point_list.size(); ++i) {
-        if (!is_finite(state.point_list[i])) return false;
+        if (!on_globe(state.point_list[i])) return false;
     }
     return true;
 }
@@ -73,7 +80,7 @@ void apply_upper_limit(conversion_state& state, std::string_view line) { state.u
 
 void apply_point(conversion_state& state, std::string_view line) {
     const geo_point point = parse_coordinate(tail(line, VALUE_POSITION));
-    if (is_finite(point)) state.point_list.push_back(point);
+    if (on_globe(point)) state.point_list.push_back(point);
 }
 
 void apply_variable(conversion_state& state, std::string_view line) {
@@ -84,7 +91,7 @@ void apply_variable(conversion_state& state, std::string_view line) {
             break;
         case 'X': case 'x': {
             const geo_point centre = parse_coordinate(tail(line, V_VALUE_POSITION));
-            if (is_finite(centre)) state.centre = centre;
+            if (on_globe(centre)) state.centre = centre;
             break;
         }
         default:
@@ -92,7 +99,8 @@ void apply_variable(conversion_state& state, std::string_view line) {
     }
 }
 
-// A shape whose points are not all finite is taken back whole: no infinity reaches the map.
+// A shape whose points are not all on the globe is taken back whole: no infinity, and no
+// latitude beyond a pole, reaches the map.
 void apply_circle(conversion_state& state, std::string_view line) {
     const double radius = read_number(tail(line, VALUE_POSITION)) * METRES_PER_NAUTICAL_MILE;
     if (!std::isfinite(radius)) return;
@@ -100,7 +108,7 @@ void apply_circle(conversion_state& state, std::string_view line) {
     const std::size_t first = state.point_list.size();
     state.radius_m = radius;
     add_circle(state);
-    if (!all_finite_from(state, first)) {
+    if (!all_on_globe_from(state, first)) {
         state.point_list.resize(first);
         state.radius_m = previous_radius;
     }
@@ -112,7 +120,7 @@ void apply_arc(conversion_state& state, std::string_view line) {
     if (comma == std::string_view::npos) return;  // no end point
     const geo_point start = parse_coordinate(value.substr(0, comma));
     const geo_point end = parse_coordinate(value.substr(comma + 1));
-    if (!is_finite(start) || !is_finite(end)) return;
+    if (!on_globe(start) || !on_globe(end)) return;
 
     const geo_point previous_start = state.arc_start;
     const geo_point previous_end = state.arc_end;
@@ -121,7 +129,7 @@ void apply_arc(conversion_state& state, std::string_view line) {
     state.arc_start = start;
     state.arc_end = end;
     add_arc(state);
-    if (!all_finite_from(state, first) || !std::isfinite(state.radius_m)) {
+    if (!all_on_globe_from(state, first) || !std::isfinite(state.radius_m)) {
         state.point_list.resize(first);
         state.arc_start = previous_start;
         state.arc_end = previous_end;

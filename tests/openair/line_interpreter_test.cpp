@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,7 @@ TEST(interpret_line, a_line_with_numbers_that_are_not_finite_changes_nothing) {
     t.lines({"V X=90:00:00 N 017:00:00 E", "DC 1e304"});  // a finite radius, but longitudes beyond range
     EXPECT_EQ(point_count(t.state), points);
     EXPECT_EQ(t.state.radius_m, radius);
-    t.lines({"DC 2.5"});
+    t.lines({"V X=48:00:00 N 017:00:00 E", "DC 2.5"});
     EXPECT_EQ(t.state.radius_m, 4630.0);
     EXPECT_EQ(point_count(t.state), points + 101);
 }
@@ -131,6 +132,28 @@ TEST(interpret_line, splits_an_arc_at_its_first_comma) {
     EXPECT_EQ(t.state.arc_start.latitude, 48.1);
     EXPECT_EQ(t.state.arc_end.longitude, 17.15);
     EXPECT_EQ(point_count(t.state), 26u);  // clockwise by default: 24 steps between
-    t.lines({"DB ,48:00:00 N 017:09:00 E"});  // empty first text: the start is (0, 0)
+    t.lines({"V X=00:00:00 N 000:00:00 E", "DB ,00:00:00 N 000:09:00 E"});  // empty first text: the start is (0, 0)
+    EXPECT_EQ(t.state.radius_m, std::sqrt(0.1 * 0.1 + 0.1 * 0.1));
     EXPECT_EQ(t.state.arc_start.latitude, 0.0);
+}
+
+TEST(interpret_line, a_line_with_points_off_the_globe_changes_nothing) {
+    interpreter t;
+    t.lines({"AN Zone", "V X=48:00:00 N 017:00:00 E"});
+    t.lines({"DP 90:00:00 N 180:00:00 W", "DP 90:00:00 S 180:00:00 E"});  // the edges are on it
+    ASSERT_EQ(point_count(t.state), 2u);
+    t.lines({"DP 90:00:01 N 017:00:00 E", "DP 48:00:00 N 180:00:01 E", "DP 48:00:00 N 181:00:00 W",
+             "V X=91:00:00 S 017:00:00 E",
+             "DB 95:00:00 N 017:00:00 E, 48:00:00 N 017:10:00 E"});
+    EXPECT_EQ(point_count(t.state), 2u);
+    EXPECT_EQ(t.state.centre.latitude, 48.0);
+    // A circle around a pole runs beyond it: taken back whole, radius included.
+    t.lines({"V X=89:59:00 N 017:00:00 E", "DC 2"});
+    EXPECT_EQ(point_count(t.state), 2u);
+    EXPECT_EQ(t.state.radius_m, 0.0);
+    // So does an arc whose intermediate points pass beyond it, counter-clockwise from north-east
+    // to north-west of the centre at about 2.5 km.
+    t.lines({"V D=-", "DB 89:59:57 N 071:40:00 E, 89:59:57 N 037:40:00 W"});
+    EXPECT_EQ(point_count(t.state), 2u);
+    EXPECT_EQ(t.state.radius_m, 0.0);
 }

@@ -26,6 +26,7 @@ constexpr const char* USAGE_BODY =
 
 constexpr const char* INCORRECT_ARGUMENTS = "error: Incorrect arguments: zelkor [<label string>] <file.txt>\n";
 constexpr const char* NAME_TOO_LONG = "error: Filename too long!\n";
+constexpr const char* LINE_BREAK_IN_TEMPLATE = "error: Label string holds a line break!\n";
 constexpr const char* OPENING_FAILED = "error: Unsuccessful file opening!\n";
 constexpr const char* READING_FAILED = "error: Unsuccessful file reading!\n";
 constexpr const char* WRITING_FAILED = "error: Unsuccessful file writing!\n";
@@ -117,6 +118,8 @@ int run_zelkor(int argc, const char* const* argv) {
     if (args.size() > 2) return fail(INCORRECT_ARGUMENTS);
 
     const std::string_view label_template = args.size() == 2 ? args[0] : DEFAULT_TEMPLATE;
+    // A line break in a label would end its line of the map early and break the file's structure.
+    if (label_template.find_first_of("\r\n") != std::string_view::npos) return fail(LINE_BREAK_IN_TEMPLATE);
     const std::string input_name(args.back());
     if (input_name.size() > MAX_INPUT_NAME) return fail(NAME_TOO_LONG);
     return convert_file(label_template, input_name);

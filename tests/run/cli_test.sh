@@ -113,6 +113,12 @@ case "$case_name" in
     run 1 $'error: Unsuccessful file reading!\n' dir.txt
     [ ! -e dir.mp ] || fail "dir.mp left behind"
     ;;
+  template_line_break)
+    two_records $'\r\n' >t.txt
+    run 1 $'error: Label string holds a line break!\n' $'c\nn' t.txt
+    run 1 $'error: Label string holds a line break!\n' $'c\rn' t.txt
+    [ ! -e t.mp ] || fail "t.mp created"
+    ;;
   template_as_typed)
     two_records $'\r\n' >t.txt
     run 0 "" "[c] n: L-H #" t.txt

@@ -39,7 +39,9 @@ char* reserve(map_output& output, std::size_t size) {
     if (output.used + size > output.buffer.size()) {
         flush_output(output);
         if (output.used + size > output.buffer.size()) {
-            output.buffer.resize(std::max({output.used + size, 2 * output.buffer.size(), OUTPUT_BLOCK_BYTES + PAIRS_PER_RUN * PAIR_MAX_CHARS}));
+            // A map on its way to a file needs one block; one kept in memory grows as it goes.
+            const std::size_t least = output.file != nullptr ? OUTPUT_BLOCK_BYTES + PAIRS_PER_RUN * PAIR_MAX_CHARS : 0;
+            output.buffer.resize(std::max({output.used + size, 2 * output.buffer.size(), least}));
         }
     }
     return output.buffer.data() + output.used;

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Builds the conversion fuzzer with clang++ and libFuzzer, runs it once over every committed
+# regression input, then fuzzes for SECONDS from a fresh seed corpus: the golden inputs, the
+# inputs in seeds/, a few label templates, and the OpenAir files of ../shared/corpus/openair
+# cut into pieces of at most 4 KB.
+# usage: run_fuzz.sh REPO_ROOT WORKDIR SECONDS [CXX]
+# SECONDS 0 runs the regression inputs only. Exits 77 (skipped) without clang++ and libFuzzer.
+set -uo pipefail
+SKIPPED=77
+root=$1 work=$2 seconds=$3 cxx=${4:-clang++}
+here=$root/tests/fuzz
+
+if ! command -v "$cxx" >/dev/null 2>&1; then
+  echo "fuzz test skipped: $cxx not found (Debian packages: clang, libclang-rt-14-dev)"
+  exit $SKIPPED
+fi
+rm -rf "$work" && mkdir -p "$work/obj" "$work/artifacts"
+
+# libFuzzer comes with the compiler runtime package, which a bare clang install may lack.
+printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
+  'extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }' >"$work/probe.cpp"
+if ! "$cxx" -fsanitize=fuzzer,address,undefined "$work/probe.cpp" -o "$work/probe" >"$work/probe.log" 2>&1; then
+  echo "fuzz test skipped: $cxx cannot build with -fsanitize=fuzzer,address,undefined (Debian package: libclang-rt-14-dev):"
+  cat "$work/probe.log"
+  exit $SKIPPED
+fi
+
+# Every library source (not main.cpp) and the target, compiled in parallel.
+flags=(-std=c++20 -O1 -g -ffp-contract=off -fno-omit-frame-pointer
+       "-fsanitize=fuzzer,address,undefined" -fno-sanitize-recover=all -I "$root/src")
+mapfile -t sources < <(cd "$root" && find src -name '*.cpp' ! -path src/run/main.cpp | sort)
+sources+=(tests/fuzz/conversion_fuzzer.cpp)
+started=$SECONDS
+pids=() objects=()
+for src in "${sources[@]}"; do
+  obj=$work/obj/${src//\//_}.o
+  objects+=("$obj")
+  "$cxx" "${flags[@]}" -c "$root/$src" -o "$obj" &
+  pids+=($!)
+done
+built=0
+for pid in "${pids[@]}"; do wait "$pid" || built=1; done
+fuzzer=$work/conversion_fuzzer
+if [ $built -ne 0 ] || ! "$cxx" "${flags[@]}" "${objects[@]}" -o "$fuzzer"; then
+  echo "FAILED: building the fuzz target"
+  exit 1
+fi
+echo "built $fuzzer from ${#sources[@]} sources in $((SECONDS - started)) s"
+
+# Committed regression inputs, each run once.
+mapfile -t regressions < <(find "$here/regressions" -type f ! -name README.md 2>/dev/null | sort)
+if [ ${#regressions[@]} -gt 0 ]; then
+  if ! "$fuzzer" "${regressions[@]}" >"$work/regressions.log" 2>&1; then
+    tail -n 120 "$work/regressions.log"
+    echo "FAILED: a regression input in tests/fuzz/regressions/ fails again (log: $work/regressions.log)"
+    exit 1
+  fi
+  echo "regression inputs: ${#regressions[@]} passed"
+else
+  echo "regression inputs: none"
+fi
+[ "$seconds" -gt 0 ] || exit 0
+
+# A fresh seed corpus; libFuzzer adds what it finds to it.
+corpus=$work/corpus
+mkdir -p "$corpus"
+cp "$root"/tests/golden/*.txt "$here"/seeds/*.txt "$corpus"/
+records=$root/tests/golden/records.txt
+# A first byte 0x80 + N: the next N bytes are the label template.
+{ printf '\x8a[c] n: L-H'; cat "$records"; } >"$corpus/template_records.txt"
+{ printf '\x8d#, C, l..h, N'; cat "$records"; } >"$corpus/template_other_records.txt"
+{ printf '\x80'; cat "$records"; } >"$corpus/template_empty_records.txt"
+shared=$root/../shared/corpus/openair
+pieces=0
+if [ -d "$shared" ]; then
+  for file in "$shared"/*.txt; do
+    [ -f "$file" ] || continue
+    split -C 4096 -d -a 4 "$file" "$corpus/$(basename "$file" .txt)-"
+  done
+  pieces=$(find "$corpus" -name '*-[0-9][0-9][0-9][0-9]' | wc -l)
+else
+  echo "note: $shared not found; seeding from the golden inputs only"
+fi
+echo "seed corpus: $(find "$corpus" -type f | wc -l) inputs ($pieces pieces of corpus files); fuzzing for $seconds s"
+
+log=$work/fuzz.log
+"$fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$work/artifacts/" -print_final_stats=1 "$corpus" >"$log" 2>&1
+status=$?
+if [ $status -ne 0 ]; then
+  tail -n 150 "$log"
+  echo "FAILED: libFuzzer exit status $status; the input that failed:"
+  ls -l "$work/artifacts/"
+  echo "copy it into tests/fuzz/regressions/ once the fault is understood (full log: $log)"
+  exit 1
+fi
+grep -E '^(stat::|Done )' "$log"
+echo "fuzzing: no crash and no failed map check in $seconds s"

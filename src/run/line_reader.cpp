@@ -1,6 +1,5 @@
 #include "run/line_reader.h"
 
-
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";

@@ -25,6 +25,9 @@ constexpr int ZERO_SHIFT = 72;
 constexpr double QUICK_LIMIT = 1048576.0;  // 2^20
 constexpr double TIE_WINDOW = 1.0 / 4096;  // 2^-12, well above the 2^-15 error
 
+constexpr std::uint64_t TEN_THOUSANDTH_32 = 429497;  // 2^32 / 10^4, rounded up
+constexpr std::uint64_t LOW_32 = 0xFFFFFFFF;
+
 constexpr char DIGIT_PAIRS[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -87,10 +90,16 @@ char* write_scaled(char* out, bool negative, std::uint64_t scaled) {
     const std::uint64_t whole = scaled / SCALE;
     const auto decimals = static_cast<std::uint32_t>(scaled - whole * SCALE);
     out = write_unsigned(out, whole);
+    // The decimals as a 32.32 fixed-point fraction of 10^4: each step lifts the next digits into
+    // the integer half. The reciprocal is rounded up by less than 0.28 / 2^32, which over the
+    // five digits stays below the 1 / 10^4 that could change one.
+    std::uint64_t fixed = decimals * TEN_THOUSANDTH_32;
     *out = '.';
-    out[1] = static_cast<char>('0' + decimals / 10000);
-    write_pair(out + 2, decimals / 100 % 100);
-    write_pair(out + 4, decimals % 100);
+    out[1] = static_cast<char>('0' + (fixed >> 32));
+    fixed = (fixed & LOW_32) * 100;
+    write_pair(out + 2, fixed >> 32);
+    fixed = (fixed & LOW_32) * 100;
+    write_pair(out + 4, fixed >> 32);
     return out + 6;
 }
 

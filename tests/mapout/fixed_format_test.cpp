@@ -67,6 +67,11 @@ TEST(format_fixed5, agrees_with_printf_on_millions_of_values) {
         bad += mismatches(std::nextafter(near_half, 1e9), reported);
         bad += mismatches(std::nextafter(near_half, -1e9), reported);
     }
+    // Every run of five decimals, on both sides of a whole degree.
+    for (int d = 0; d < 100'000; ++d) {
+        bad += mismatches(17.0 + d / 1e5, reported);
+        bad += mismatches(-179.0 - d / 1e5, reported);
+    }
     // Every binary magnitude, from subnormals to the largest doubles.
     std::uniform_int_distribution<std::uint64_t> bits;
     for (int i = 0; i < 1'000'000; ++i) {

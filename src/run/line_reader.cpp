@@ -1,5 +1,8 @@
 #include "run/line_reader.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
@@ -28,6 +31,22 @@ bool fill(line_reader& reader) {
     reader.position = 0;
     reader.end = got;
     return got > 0;
+}
+
+// Skips eight bytes at a time while none of them is a CR, a LF or a NUL (or another byte below
+// 14): a byte below 14 sets its top bit in (word - 0x0E0E...) & ~word, and no other byte does
+// before the first such byte.
+const char* skip_plain_bytes(const char* at, const char* end) {
+    constexpr std::uint64_t ONES = 0x0101010101010101;
+    constexpr std::uint64_t TOP_BITS = 0x8080808080808080;
+    constexpr std::uint64_t LIMITS = ONES * ('\r' + 1);
+    while (end - at >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, sizeof word);
+        if (((word - LIMITS) & ~word & TOP_BITS) != 0) break;
+        at += 8;
+    }
+    return at;
 }
 
 }  // namespace
@@ -62,6 +81,7 @@ bool read_line(line_reader& reader, std::string_view& line) {
         const char* end = data + reader.end;
         const char* at = begin;
         const char* text_end = nullptr;
+        at = skip_plain_bytes(at, end);
         for (; at < end; ++at) {
             const auto c = static_cast<unsigned char>(*at);
             if (c > '\r') continue;  // the usual byte: no line end, no NUL

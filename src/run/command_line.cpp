@@ -67,7 +67,7 @@ int convert_file(std::string_view label_template, const std::string& input_name)
     map.file = output;
     conversion_state state;
     state.label_template = label_template;
-    state.steps_per_turn = 100;
+    state.steps_per_turn = STEPS_PER_TURN;
     state.output = &map;
     line_reader reader;
     reader.file = input;

@@ -8,6 +8,9 @@
 
 struct map_output;
 
+// Angular steps in a full turn for circles and arcs: 3.6 degrees each.
+constexpr std::int32_t STEPS_PER_TURN = 100;
+
 // Decimal degrees, latitude first; north and east positive.
 struct geo_point {
     double latitude = 0.0;
@@ -17,7 +20,7 @@ struct geo_point {
 struct conversion_state {
     // Run-wide settings.
     std::string label_template = "c l - n";
-    std::int32_t steps_per_turn = 100;
+    std::int32_t steps_per_turn = STEPS_PER_TURN;
 
     // Where finished records go.
     map_output* output = nullptr;

@@ -194,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     map_output output;
-    state.steps_per_turn = 100;
+    state.steps_per_turn = STEPS_PER_TURN;
     state.output = &output;
     line_reader reader;
     reader.memory = bytes;

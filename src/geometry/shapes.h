@@ -1,7 +1,7 @@
 // Circles and arcs around the state's centre, approximated by points at equal angular steps.
 #pragma once
 
-#include "run/conversion_state.h"
+#include "common/record.h"
 
 // Appends steps_per_turn + 1 points on the circle of radius_m around centre, counter-clockwise
 // from due east.

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/conversion_state.h"
+#include "common/record.h"
 
 // Bytes on their way to the map file. Failures are sticky and examined by the run loop.
 struct map_output {
@@ -15,7 +15,7 @@ struct map_output {
     std::size_t used = 0;
     std::FILE* file = nullptr;  // without a file the whole map stays in the buffer
     bool failed = false;
-    std::string label;          // reused for every record's label
+    int error = 0;              // errno of the failure
 };
 
 // Buffered bytes are handed to the file in blocks of about this size.
@@ -27,15 +27,8 @@ std::string_view buffered_text(const map_output& output);
 void write_header(map_output& output);
 void write_trailer(map_output& output);
 
-// Writes the record under assembly as one block: trims its texts in place and closes its outline
-// with a copy of the first point. A record without any point is not written.
-void write_record(conversion_state& state);
-
-// Appends the label that the template makes of the record's texts.
-void expand_label(const conversion_state& state, std::string& label);
-
-// Removes trailing blanks (not tabs).
-void trim_trailing_spaces(std::string& text);
+// Writes one finished record as one polyline block.
+void write_record(map_output& output, const finished_record& record);
 
 // Hands every buffered byte to the file; does nothing without a file or after a failure.
 void flush_output(map_output& output);

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "run/conversion_state.h"
+#include "common/record.h"
 
 // Reads a number as atof does, decimal only: leading white space skipped, then the longest
 // prefix of sign, digits, point, fraction and exponent; 0 when there is none. Sets `length`

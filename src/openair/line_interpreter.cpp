@@ -6,7 +6,6 @@
 
 #include "geometry/constants.h"
 #include "geometry/shapes.h"
-#include "mapout/map_writer.h"
 #include "openair/coordinate_parser.h"
 
 namespace {
@@ -41,20 +40,22 @@ bool all_on_globe_from(const conversion_state& state, std::size_t first) {
     return true;
 }
 
-void apply_comment(conversion_state& state, std::string_view line) {
+line_outcome apply_comment(conversion_state& state, std::string_view line) {
     if (state.comment_shift_due) {
         state.comment_shift_due = false;
         std::swap(state.current_comment, state.pending_comment);
     }
     state.pending_comment.assign(comment_text(line));
+    return {};
 }
 
-void apply_class(conversion_state& state, std::string_view line) {
+line_outcome apply_class(conversion_state& state, std::string_view line) {
     if (state.class_shift_due) {
         state.class_shift_due = false;
         std::swap(state.current_class, state.pending_class);
     }
     state.pending_class.assign(tail(line, VALUE_POSITION));
+    return {};
 }
 
 void start_record(conversion_state& state) {
@@ -68,22 +69,31 @@ void start_record(conversion_state& state) {
     state.upper_limit.clear();
 }
 
-void apply_name(conversion_state& state, std::string_view line) {
-    if (state.record_open) write_record(state);
+line_outcome apply_name(conversion_state& state, std::string_view line) {
+    line_outcome outcome;
+    if (state.record_open) outcome.ended = finish_record(state) ? record_end::finished : record_end::empty;
     start_record(state);
     state.name.assign(tail(line, VALUE_POSITION));
+    return outcome;
 }
 
-void apply_lower_limit(conversion_state& state, std::string_view line) { state.lower_limit.assign(tail(line, VALUE_POSITION)); }
+line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
+    state.lower_limit.assign(tail(line, VALUE_POSITION));
+    return {};
+}
 
-void apply_upper_limit(conversion_state& state, std::string_view line) { state.upper_limit.assign(tail(line, VALUE_POSITION)); }
+line_outcome apply_upper_limit(conversion_state& state, std::string_view line) {
+    state.upper_limit.assign(tail(line, VALUE_POSITION));
+    return {};
+}
 
-void apply_point(conversion_state& state, std::string_view line) {
+line_outcome apply_point(conversion_state& state, std::string_view line) {
     const geo_point point = parse_coordinate(tail(line, VALUE_POSITION));
     if (on_globe(point)) state.point_list.push_back(point);
+    return {};
 }
 
-void apply_variable(conversion_state& state, std::string_view line) {
+line_outcome apply_variable(conversion_state& state, std::string_view line) {
     switch (line[V_SUBKEY_POSITION]) {
         case 'D': case 'd':
             // "V D=+" is clockwise.
@@ -97,13 +107,14 @@ void apply_variable(conversion_state& state, std::string_view line) {
         default:
             break;
     }
+    return {};
 }
 
 // A shape whose points are not all on the globe is taken back whole: no infinity, and no
 // latitude beyond a pole, reaches the map.
-void apply_circle(conversion_state& state, std::string_view line) {
+line_outcome apply_circle(conversion_state& state, std::string_view line) {
     const double radius = read_number(tail(line, VALUE_POSITION)) * METRES_PER_NAUTICAL_MILE;
-    if (!std::isfinite(radius)) return;
+    if (!std::isfinite(radius)) return {};
     const double previous_radius = state.radius_m;
     const std::size_t first = state.point_list.size();
     state.radius_m = radius;
@@ -112,15 +123,16 @@ void apply_circle(conversion_state& state, std::string_view line) {
         state.point_list.resize(first);
         state.radius_m = previous_radius;
     }
+    return {};
 }
 
-void apply_arc(conversion_state& state, std::string_view line) {
+line_outcome apply_arc(conversion_state& state, std::string_view line) {
     const std::string_view value = tail(line, VALUE_POSITION);
     const std::size_t comma = value.find(',');
-    if (comma == std::string_view::npos) return;  // no end point
+    if (comma == std::string_view::npos) return {};  // no end point
     const geo_point start = parse_coordinate(value.substr(0, comma));
     const geo_point end = parse_coordinate(value.substr(comma + 1));
-    if (!on_globe(start) || !on_globe(end)) return;
+    if (!on_globe(start) || !on_globe(end)) return {};
 
     const geo_point previous_start = state.arc_start;
     const geo_point previous_end = state.arc_end;
@@ -135,9 +147,10 @@ void apply_arc(conversion_state& state, std::string_view line) {
         state.arc_end = previous_end;
         state.radius_m = previous_radius;
     }
+    return {};
 }
 
-using line_handler = void (*)(conversion_state&, std::string_view);
+using line_handler = line_outcome (*)(conversion_state&, std::string_view);
 
 struct keyword_entry {
     std::string_view keyword;
@@ -165,12 +178,13 @@ std::string_view comment_text(std::string_view line) {
     return window.substr(0, window.size() - COMMENT_TEXT_END_CUT);
 }
 
-void interpret_line(conversion_state& state, std::string_view line) {
+line_outcome interpret_line(conversion_state& state, std::string_view line) {
     const std::string_view keyword = line.substr(0, line.find_first_of(" \t"));
     for (const keyword_entry& entry : KEYWORDS) {
         if (keyword == entry.keyword) {
-            if (line.size() >= entry.shortest_line) entry.apply(state, line);
-            return;
+            if (line.size() >= entry.shortest_line) return entry.apply(state, line);
+            return {};
         }
     }
+    return {};
 }

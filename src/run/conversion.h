@@ -1,9 +1,16 @@
-// One whole conversion: the map header, every input line, the last record and the trailer.
+// One whole conversion of a stream of OpenAir lines: the map header, every record, the trailer.
 #pragma once
 
-#include "run/conversion_state.h"
+#include "common/record.h"
+#include "mapout/map_writer.h"
 #include "run/line_reader.h"
 
-// Reads lines until the input ends, reading fails or writing fails; state.output must be set.
-// Failures are left in reader.failed and state.output->failed for the caller to report.
-void convert(conversion_state& state, line_reader& reader);
+// Where a conversion's records go.
+struct conversion_outputs {
+    map_output* map = nullptr;
+};
+
+// Reads lines until the input ends, reading fails or writing fails. The state brings the
+// settings (label template). Failures are left in reader.failed and outputs.map->failed for the
+// caller to report; the map's bytes are flushed to its file, if it has one.
+void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs);

@@ -1,5 +1,6 @@
 #include "run/line_reader.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -25,6 +26,7 @@ bool fill(line_reader& reader) {
         reader.exhausted = true;
         if (std::ferror(reader.file) != 0) {
             reader.failed = true;
+            reader.error = errno;
             return false;
         }
     }
@@ -100,6 +102,7 @@ bool read_line(line_reader& reader, std::string_view& line) {
                     reader.skip_line_feed = true;
                 }
             }
+            ++reader.line_number;
             if (!spilled) {
                 line = piece;
                 return true;
@@ -113,6 +116,7 @@ bool read_line(line_reader& reader, std::string_view& line) {
         if (!fill(reader)) {
             if (reader.failed) return false;
             line = reader.spill;  // the last line needs no line end
+            ++reader.line_number;
             return true;
         }
     }

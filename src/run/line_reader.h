@@ -17,7 +17,9 @@ struct line_reader {
     bool exhausted = false;     // nothing more to read
     bool skip_line_feed = false;  // the last line ended at a CR; a LF right after it belongs to it
     bool failed = false;        // reading the file failed
+    int error = 0;              // errno of that failure
     std::string spill;          // a line that runs across blocks
+    std::size_t line_number = 0;  // of the last line handed out, counting from 1
 };
 
 // Bytes read from the file at a time.

@@ -1,4 +1,37 @@
 // zelkor: converts an OpenAir airspace file into a Polish-format map source file.
-#include "run/command_line.h"
+#include <cstdio>
+#include <new>
 
-int main(int argc, char** argv) { return run_zelkor(argc, argv); }
+#include "run/convert_command.h"
+#include "run/options.h"
+#include "run/replacing_file.h"
+#include "run/usage.h"
+
+namespace {
+
+constexpr const char* OUT_OF_MEMORY = "error: Out of memory!\n";
+constexpr int EXIT_FAILED = 1;
+
+int dispatch(const run_options& options) {
+    switch (options.action) {
+        case command::usage: return print_usage();
+        case command::help: return print_help();
+        case command::version: return print_version();
+        case command::refuse: return refuse_command_line(options.error);
+        case command::convert: return run_convert(options);
+    }
+    return EXIT_FAILED;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return dispatch(parse_options(argc, argv));
+    } catch (const std::bad_alloc&) {
+        // Whatever was half written goes; an existing map stays as it was.
+        remove_temporary_files();
+        std::fputs(OUT_OF_MEMORY, stdout);
+        return EXIT_FAILED;
+    }
+}

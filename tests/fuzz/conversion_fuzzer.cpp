@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/record.h"
 #include "mapout/map_writer.h"
 #include "run/conversion.h"
-#include "run/conversion_state.h"
 #include "run/line_reader.h"
 
 namespace {
@@ -194,12 +194,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     map_output output;
-    state.steps_per_turn = STEPS_PER_TURN;
-    state.output = &output;
+    conversion_outputs outputs;
+    outputs.map = &output;
     line_reader reader;
     reader.memory = bytes;
 
-    convert(state, reader);
+    convert(reader, state, outputs);
     const std::string map(buffered_text(output));  // without a file: the whole map
     if (reader.failed) fail(map, 0, "reader.failed set on an in-memory input");
     if (output.failed) fail(map, 0, "output.failed set on an in-memory map");

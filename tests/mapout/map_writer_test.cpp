@@ -6,15 +6,6 @@
 
 #include "mapout/map_writer.h"
 
-namespace {
-
-struct written_state {
-    map_output output;
-    conversion_state state;
-    written_state() { state.output = &output; }
-};
-
-}  // namespace
 
 TEST(write_header, writes_the_fixed_header_block) {
     map_output output;
@@ -28,84 +19,24 @@ TEST(write_header, writes_the_fixed_header_block) {
               "\r\n");
 }
 
-TEST(write_record, writes_one_closed_polyline_block) {
-    written_state w;
-    w.state.current_class = "C";
-    w.state.lower_limit = "FL65   ";
-    w.state.upper_limit = "FL95";
-    w.state.name = "TMA ONE";
-    w.state.point_list = {{48.166666666666664, 17.083333333333332}, {48.2, 17.1}, {48.1, 17.2}};
-    write_record(w.state);
-    EXPECT_EQ(buffered_text(w.output),
-              "[RGN40]\r\nType=0x07\r\nLabel=C FL65 - TMA ONE\r\nLevels=3\r\n"
-              "Data0=(48.16667,17.08333),(48.20000,17.10000),(48.10000,17.20000),(48.16667,17.08333)\r\n"
-              "[END-RGN40]\r\n\r\n");
-    EXPECT_EQ(w.state.lower_limit, "FL65");  // trimmed in place
-    EXPECT_EQ(point_count(w.state), 4u);     // with the closing point
-}
-
-TEST(write_record, writes_a_single_point_twice_and_skips_a_record_without_points) {
-    written_state w;
-    w.state.label_template = "n";
-    w.state.name = "P";
-    w.state.point_list = {{-0.000001, -17.1}};
-    write_record(w.state);
-    EXPECT_EQ(buffered_text(w.output),
-              "[RGN40]\r\nType=0x07\r\nLabel=P\r\nLevels=3\r\nData0=(-0.00000,-17.10000),(-0.00000,-17.10000)\r\n"
-              "[END-RGN40]\r\n\r\n");
-    w.output.used = 0;
-    w.state.point_list.clear();
-    write_record(w.state);
-    EXPECT_EQ(buffered_text(w.output), "");
-}
-
-TEST(expand_label, replaces_the_field_letters_in_either_case) {
-    conversion_state state;
-    state.current_class = "D";
-    state.lower_limit = "GND";
-    state.upper_limit = "FL95";
-    state.name = "Zone";
-    state.current_comment = "note";
+TEST(write_record, writes_one_polyline_block) {
     const struct {
-        const char* label_template;
-        const char* label;
+        finished_record record;
+        const char* block;
     } cases[] = {
-        {"c l - n", "D GND - Zone"},
-        {"C L - N", "D GND - Zone"},
-        {"[c] n: L-H", "[D] Zone: GND-FL95"},
-        {"h/H #", "FL95/FL95 note"},
-        {"#c#", "noteDnote"},
-        {"", ""},
-        {"ab xyz 123 ()", "ab xyz 123 ()"},  // every other character stands as it is
-        {"\t\xE8", "\t\xE8"},
+        {{"C FL65 - TMA ONE", "C", {{48.166666666666664, 17.083333333333332}, {48.2, 17.1}, {48.1, 17.2}, {48.166666666666664, 17.083333333333332}}},
+         "[RGN40]\r\nType=0x07\r\nLabel=C FL65 - TMA ONE\r\nLevels=3\r\n"
+         "Data0=(48.16667,17.08333),(48.20000,17.10000),(48.10000,17.20000),(48.16667,17.08333)\r\n"
+         "[END-RGN40]\r\n\r\n"},
+        {{"P", "", {{-0.000001, -17.1}, {-0.000001, -17.1}}},
+         "[RGN40]\r\nType=0x07\r\nLabel=P\r\nLevels=3\r\nData0=(-0.00000,-17.10000),(-0.00000,-17.10000)\r\n"
+         "[END-RGN40]\r\n\r\n"},
+        {{"", "R", {{0.0, 0.0}}}, "[RGN40]\r\nType=0x07\r\nLabel=\r\nLevels=3\r\nData0=(0.00000,0.00000)\r\n[END-RGN40]\r\n\r\n"},
     };
     for (const auto& c : cases) {
-        state.label_template = c.label_template;
-        std::string label;
-        expand_label(state, label);
-        EXPECT_EQ(label, c.label) << c.label_template;
-    }
-}
-
-TEST(expand_label, empty_fields_contribute_nothing) {
-    conversion_state state;
-    state.name = "Zone";
-    std::string label;
-    expand_label(state, label);
-    EXPECT_EQ(label, "  - Zone");  // "c", blank, "l", blank, dash, blank, "n"
-}
-
-TEST(trim_trailing_spaces, removes_blanks_only) {
-    const struct {
-        const char* text;
-        const char* trimmed;
-    } cases[] = {
-        {"FL65   ", "FL65"}, {"   ", ""}, {"", ""}, {"  A", "  A"}, {"A\t", "A\t"}, {"A\t ", "A\t"}, {"A B ", "A B"},
-    };
-    for (const auto& c : cases) {
-        std::string text = c.text;
-        trim_trailing_spaces(text);
-        EXPECT_EQ(text, c.trimmed) << '"' << c.text << '"';
+        map_output output;
+        write_record(output, c.record);
+        EXPECT_EQ(buffered_text(output), c.block) << c.record.label;
     }
 }
 
@@ -113,22 +44,22 @@ TEST(write_record, writes_long_outlines_across_output_blocks) {
     // About 1.4 MB of pairs: more than one output block and many runs of pairs.
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    written_state w;
-    w.output.file = file;
-    w.state.label_template = "";
+    map_output output;
+    output.file = file;
+    finished_record record;
     std::string expected = "[RGN40]\r\nType=0x07\r\nLabel=\r\nLevels=3\r\nData0=";
-    for (int i = 0; i < 70'000; ++i) w.state.point_list.push_back({-45.0 + i * 0.001, 170.0 - i * 0.0001});
-    w.state.point_list.push_back({1e300, -1e-300});  // wide and narrow numbers as well
-    for (std::size_t i = 0; i <= w.state.point_list.size(); ++i) {
-        const geo_point& p = w.state.point_list[i % w.state.point_list.size()];
+    for (int i = 0; i < 70'000; ++i) record.points.push_back({-45.0 + i * 0.001, 170.0 - i * 0.0001});
+    record.points.push_back({1e300, -1e-300});  // wide and narrow numbers as well
+    for (std::size_t i = 0; i < record.points.size(); ++i) {
+        const geo_point& p = record.points[i];
         std::vector<char> pair(700);
         const int n = std::snprintf(pair.data(), pair.size(), "%s(%.5f,%.5f)", i == 0 ? "" : ",", p.latitude, p.longitude);
         expected.append(pair.data(), static_cast<std::size_t>(n));
     }
     expected += "\r\n[END-RGN40]\r\n\r\n";
-    write_record(w.state);
-    flush_output(w.output);
-    EXPECT_FALSE(w.output.failed);
+    write_record(output, record);
+    flush_output(output);
+    EXPECT_FALSE(output.failed);
     std::string written(expected.size() + 1, '\0');
     std::rewind(file);
     written.resize(std::fread(written.data(), 1, written.size(), file));

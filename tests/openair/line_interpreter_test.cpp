@@ -4,17 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "mapout/map_writer.h"
 #include "openair/line_interpreter.h"
 
 namespace {
 
 struct interpreter {
-    map_output output;
     conversion_state state;
-    interpreter() { state.output = &output; }
+    line_outcome last;
     void lines(std::initializer_list<std::string_view> input) {
-        for (const std::string_view line : input) interpret_line(state, line);
+        for (const std::string_view line : input) last = interpret_line(state, line);
     }
 };
 
@@ -85,10 +83,15 @@ TEST(interpret_line, starts_a_record_at_every_an_line) {
     EXPECT_EQ(t.state.direction, -1);
     EXPECT_EQ(t.state.lower_limit, "");
     EXPECT_EQ(point_count(t.state), 0u);
-    EXPECT_EQ(buffered_text(t.output), "");  // nothing was open before
+    EXPECT_EQ(t.last.ended, record_end::none);  // nothing was open before
     t.lines({"DP 48:00:00 N 017:00:00 E", "AN Next"});
-    EXPECT_NE(buffered_text(t.output).find("Label=  - \r\n"), std::string::npos);
+    EXPECT_EQ(t.last.ended, record_end::finished);
+    EXPECT_EQ(t.state.finished.label, "  - ");
+    EXPECT_EQ(t.state.finished.points.size(), 2u);
     EXPECT_EQ(t.state.name, "Next");
+    t.lines({"AN Third"});
+    EXPECT_EQ(t.last.ended, record_end::empty);  // Next had no point
+    EXPECT_EQ(t.state.finished.label, "  - ");
 }
 
 TEST(interpret_line, keeps_class_and_comment_pending_until_the_next_record_begins) {

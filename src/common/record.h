@@ -1,15 +1,17 @@
-// The one record of working data a conversion shares: run settings and the airspace under assembly.
+// The record every room shares: run settings, the airspace under assembly and the finished one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
-
-struct map_output;
 
 // Angular steps in a full turn for circles and arcs: 3.6 degrees each.
 constexpr std::int32_t STEPS_PER_TURN = 100;
+
+// The label template when the command line gives none.
+constexpr std::string_view DEFAULT_LABEL_TEMPLATE = "c l - n";
 
 // Decimal degrees, latitude first; north and east positive.
 struct geo_point {
@@ -17,13 +19,17 @@ struct geo_point {
     double longitude = 0.0;
 };
 
+// A record ready for its consumers: the label its template makes, its class and its closed outline.
+struct finished_record {
+    std::string label;
+    std::string airspace_class;
+    std::vector<geo_point> points;  // the last point repeats the first
+};
+
 struct conversion_state {
     // Run-wide settings.
-    std::string label_template = "c l - n";
+    std::string label_template{DEFAULT_LABEL_TEMPLATE};
     std::int32_t steps_per_turn = STEPS_PER_TURN;
-
-    // Where finished records go.
-    map_output* output = nullptr;
 
     // The record under assembly. Texts are bytes copied from one input line.
     std::string name;
@@ -42,6 +48,20 @@ struct conversion_state {
     geo_point arc_end;
     double radius_m = 0.0;
     std::vector<geo_point> point_list;  // the outline in input order; grows as needed
+
+    // The record that the last AN line (or the end of the input) completed.
+    finished_record finished;
 };
 
 inline std::size_t point_count(const conversion_state& state) { return state.point_list.size(); }
+
+// Completes the record under assembly into state.finished: trims its texts in place, builds its
+// label and closes its outline. A record without any point has no outline: it returns false
+// and leaves state.finished as it was.
+bool finish_record(conversion_state& state);
+
+// Appends the label that the template makes of the record's texts.
+void expand_label(const conversion_state& state, std::string& label);
+
+// Removes trailing blanks (not tabs).
+void trim_trailing_spaces(std::string& text);

@@ -1,0 +1,97 @@
+#include "run/convert_command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "mapout/map_writer.h"
+#include "run/conversion.h"
+#include "run/line_reader.h"
+#include "run/replacing_file.h"
+
+namespace {
+
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_FAILED = 1;
+
+constexpr const char* OPENING_FAILED = "error: Unsuccessful file opening!\n";
+constexpr const char* READING_FAILED = "error: Unsuccessful file reading!\n";
+constexpr const char* WRITING_FAILED = "error: Unsuccessful file writing!\n";
+constexpr const char* CLOSING_FAILED = "error: Unsuccessful file closing!\n";
+constexpr const char* MAP_IS_INPUT = "error: The map would replace the input!\n";
+
+// The fixed message on standard output, and the reason on standard error.
+int fail(const char* message, const std::string& reason) {
+    std::fputs(message, stdout);
+    std::fflush(stdout);
+    std::fprintf(stderr, "zelkor: %s\n", reason.c_str());
+    return EXIT_FAILED;
+}
+
+// "cannot read input europe.txt: Is a directory"
+std::string because(std::string_view what, const std::string& name, int error) {
+    return std::string(what).append(" ").append(name).append(": ").append(std::strerror(error));
+}
+
+std::string resolved(const std::string& name) {
+    char* path = realpath(name.c_str(), nullptr);
+    if (path == nullptr) return {};
+    std::string result(path);
+    std::free(path);
+    return result;
+}
+
+// True when the map would take the input's own place: the same name, or the file that a link
+// at the input's name leads to. A link at the map's name is replaced, not written through.
+bool replaces_input(const std::string& input_name, const std::string& map_name) {
+    const std::size_t slash = map_name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : map_name.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? map_name : map_name.substr(slash + 1);
+    const std::string input = resolved(input_name);
+    const std::string map_folder = resolved(folder);
+    return !input.empty() && !map_folder.empty() && input == map_folder + (map_folder.ends_with('/') ? "" : "/") + leaf;
+}
+
+}  // namespace
+
+int run_convert(const run_options& options) {
+    install_interrupt_handlers();
+    std::FILE* input = std::fopen(options.input_name.c_str(), "rb");
+    if (input == nullptr) return fail(OPENING_FAILED, because("cannot open input", options.input_name, errno));
+    if (replaces_input(options.input_name, options.map_name)) {
+        std::fclose(input);
+        return fail(MAP_IS_INPUT, "map " + options.map_name + " is the input file itself");
+    }
+    replacing_file map_file;
+    if (!open_replacing(map_file, options.map_name)) {
+        const int error = errno;
+        std::fclose(input);
+        return fail(OPENING_FAILED, because("cannot create map", options.map_name, error));
+    }
+
+    map_output map;
+    map.file = map_file.file;
+    conversion_state state;
+    state.label_template = options.label_template;
+    line_reader reader;
+    reader.file = input;
+    conversion_outputs outputs;
+    outputs.map = &map;
+    convert(reader, state, outputs);
+
+    if (reader.failed || map.failed) {
+        abandon_replacing(map_file);
+        std::fclose(input);
+        if (reader.failed) return fail(READING_FAILED, because("cannot read input", options.input_name, reader.error));
+        return fail(WRITING_FAILED, because("cannot write map", options.map_name, map.error));
+    }
+    const bool input_closed = std::fclose(input) == 0;
+    const int input_error = errno;
+    if (!commit_replacing(map_file)) return fail(CLOSING_FAILED, because("cannot write map", options.map_name, errno));
+    // The map is complete and in place even when only the input failed to close.
+    if (!input_closed) return fail(CLOSING_FAILED, because("cannot close input", options.input_name, input_error));
+    return EXIT_DONE;
+}

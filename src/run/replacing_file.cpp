@@ -1,0 +1,152 @@
+#include "run/replacing_file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A short fixed name, so that it fits wherever the final name fits.
+constexpr std::string_view TEMPORARY_PATTERN = ".zelkor-XXXXXX";
+constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as a newly created file gets
+
+// The temporary names the interrupt handler removes. A slot is filled and emptied only while
+// the handled signals are blocked, so the handler never sees one half written.
+constexpr int TEMPORARY_SLOTS = 4;
+const char* volatile temporary_names[TEMPORARY_SLOTS] = {};
+
+constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// Blocks the handled signals for the life of a scope.
+struct signals_blocked {
+    sigset_t previous;
+    signals_blocked() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int s : HANDLED_SIGNALS) sigaddset(&set, s);
+        sigprocmask(SIG_BLOCK, &set, &previous);
+    }
+    ~signals_blocked() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+    signals_blocked(const signals_blocked&) = delete;
+    signals_blocked& operator=(const signals_blocked&) = delete;
+};
+
+extern "C" void remove_and_die(int signal_number) {
+    // Only async-signal-safe calls from here on.
+    for (const char* volatile& name : temporary_names) {
+        if (name != nullptr) unlink(name);
+    }
+    std::signal(signal_number, SIG_DFL);
+    raise(signal_number);
+}
+
+mode_t new_file_mode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return NEW_FILE_MODE & ~mask;
+}
+
+std::string folder_of(std::string_view name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string_view::npos) return {};
+    return std::string(name.substr(0, slash + 1));
+}
+
+void release_slot(replacing_file& out) {
+    if (out.slot < 0) return;
+    const signals_blocked blocked;
+    temporary_names[out.slot] = nullptr;
+    out.slot = -1;
+}
+
+}  // namespace
+
+bool open_replacing(replacing_file& out, std::string_view final_name) {
+    out.final_name = final_name;
+    // A folder can't be replaced by a file; say so now rather than after the whole conversion.
+    struct stat status {};
+    if (stat(out.final_name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (final_name.empty() || final_name.back() == '/') {
+        errno = ENOENT;
+        return false;
+    }
+    out.temporary_name = folder_of(final_name).append(TEMPORARY_PATTERN);
+
+    const signals_blocked blocked;
+    int slot = 0;
+    while (slot < TEMPORARY_SLOTS && temporary_names[slot] != nullptr) ++slot;
+    if (slot == TEMPORARY_SLOTS) {
+        errno = EMFILE;
+        return false;
+    }
+    const int fd = mkstemp(out.temporary_name.data());
+    if (fd < 0) return false;
+    temporary_names[slot] = out.temporary_name.c_str();
+    out.slot = slot;
+    if (fchmod(fd, new_file_mode()) != 0 || (out.file = fdopen(fd, "wb")) == nullptr) {
+        const int error = errno;
+        close(fd);
+        unlink(out.temporary_name.c_str());
+        temporary_names[slot] = nullptr;
+        out.slot = -1;
+        errno = error;
+        return false;
+    }
+    // The writers hand over large blocks themselves; a second buffer would only copy them.
+    std::setvbuf(out.file, nullptr, _IONBF, 0);
+    return true;
+}
+
+bool commit_replacing(replacing_file& out) {
+    std::FILE* file = out.file;
+    out.file = nullptr;
+    bool done = std::fflush(file) == 0;
+    int error = errno;
+    if (std::fclose(file) != 0 && done) {
+        done = false;
+        error = errno;
+    }
+    if (done && std::rename(out.temporary_name.c_str(), out.final_name.c_str()) != 0) {
+        done = false;
+        error = errno;
+    }
+    if (!done) unlink(out.temporary_name.c_str());
+    release_slot(out);
+    errno = done ? 0 : error;
+    return done;
+}
+
+void abandon_replacing(replacing_file& out) {
+    if (out.file != nullptr) std::fclose(out.file);
+    out.file = nullptr;
+    if (out.slot >= 0) unlink(out.temporary_name.c_str());
+    release_slot(out);
+}
+
+void install_interrupt_handlers() {
+    for (const int s : HANDLED_SIGNALS) {
+        struct sigaction action {};
+        // A signal the program was started to ignore (nohup, a background job) stays ignored.
+        if (sigaction(s, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+        action = {};
+        action.sa_handler = remove_and_die;
+        sigemptyset(&action.sa_mask);
+        for (const int other : HANDLED_SIGNALS) sigaddset(&action.sa_mask, other);
+        sigaction(s, &action, nullptr);
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void remove_temporary_files() {
+    const signals_blocked blocked;
+    for (const char* volatile& name : temporary_names) {
+        if (name != nullptr) unlink(name);
+        name = nullptr;
+    }
+}

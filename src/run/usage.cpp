@@ -1,0 +1,70 @@
+#include "run/usage.h"
+
+#include <cstdio>
+
+#include "common/version.h"
+
+namespace {
+
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_FAILED = 1;
+
+// The banner is "zelkor VERSION, OpenAir to Gpsmapper converter".
+constexpr std::string_view BANNER_START = "zelkor ";
+constexpr std::string_view BANNER_END = ", OpenAir to Gpsmapper converter\n";
+constexpr std::string_view USAGE_BODY =
+    "Description:\n"
+    " zelkor reads an OpenAir airspace file and writes a Gpsmapper .mp map file.\n"
+    " Lines may end in CR LF, LF or CR.\n\n"
+    "Syntax:\n"
+    " zelkor [options] [--] [<label string>] <file.txt>\n"
+    "   - writes the map beside the input: a three-letter extension that starts\n"
+    "     with t or T is replaced by .mp (europe.txt -> europe.mp), any other\n"
+    "     name gets .mp appended (zones.dat -> zones.dat.mp)\n"
+    "   - the characters c,l,h,n (or C,L,H,N) and # in <label string> are replaced\n"
+    "     by the Class, Lowest alt., Highest alt., Name and Comment of each zone.\n"
+    "     Default is \"c l - n\"\n\n"
+    "Options:\n"
+    " -o MAP      write the map to MAP instead\n"
+    " --svg       also write a picture of the map beside it (.svg instead of .mp)\n"
+    " --strict    write no map, and fail, when a line is not understood\n"
+    " --help      print this text\n"
+    " --version   print the version\n"
+    " --          end the options, so that a label string may start with -\n\n"
+    "Example:\n"
+    " zelkor \"[c] n: L-H\" europe.txt\n";
+
+void put(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void put_banner() {
+    put(BANNER_START);
+    put(PROGRAM_VERSION);
+    put(BANNER_END);
+}
+
+// The usage text and the banner are the whole result of their runs: they must reach the reader.
+int finish_printing() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? EXIT_DONE : EXIT_FAILED; }
+
+}  // namespace
+
+int print_help() {
+    put_banner();
+    put(USAGE_BODY);
+    return finish_printing();
+}
+
+int print_version() {
+    put_banner();
+    return finish_printing();
+}
+
+int print_usage() {
+    put_banner();
+    put(USAGE_BODY);
+    return EXIT_FAILED;
+}
+
+int refuse_command_line(std::string_view message) {
+    put(message);
+    return EXIT_FAILED;
+}

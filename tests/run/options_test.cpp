@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/options.h"
+
+TEST(derive_output_name, replaces_an_extension_starting_with_t_and_appends_otherwise) {
+    const struct {
+        const char* input;
+        const char* output;
+    } cases[] = {
+        {"europe.txt", "europe.mp"},
+        {"EUROPE.TXT", "EUROPE.mp"},
+        {"zones.tab", "zones.mp"},
+        {"zones.dat", "zones.dat.mp"},
+        {"zones", "zones.mp"},
+        {"a.t", "a.t.mp"},
+        {".txt", ".mp"},          // exactly four characters
+        {"x.txt", "x.mp"},
+        {"txt", "txt.mp"},        // three characters: nothing is cut
+        {"a.tx", "a.tx.mp"},      // the dot must be fourth from the end
+        {"a.Txx", "a.mp"},        // only the first letter of the extension counts
+        {"dir.txt/zones", "dir.txt/zones.mp"},
+        {"", ".mp"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(derive_output_name(c.input), c.output) << c.input;
+}
+
+namespace {
+
+run_options parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "zelkor");
+    return parse_options(static_cast<int>(args.size()), args.data());
+}
+
+std::string joined(const std::vector<const char*>& args) {
+    std::string text;
+    for (const char* a : args) text.append(text.empty() ? "" : " ").append(a);
+    return text;
+}
+
+}  // namespace
+
+TEST(parse_options, takes_options_before_the_template_and_the_input) {
+    const struct {
+        std::vector<const char*> args;
+        command action;
+        const char* label_template;
+        const char* input;
+        const char* map;
+        bool svg;
+        bool strict;
+    } cases[] = {
+        {{}, command::usage, "c l - n", "", "", false, false},
+        {{"x.txt"}, command::convert, "c l - n", "x.txt", "x.mp", false, false},
+        {{"n", "x.txt"}, command::convert, "n", "x.txt", "x.mp", false, false},
+        {{"-o", "out/y.mp", "x.txt"}, command::convert, "c l - n", "x.txt", "out/y.mp", false, false},
+        {{"-o", "out/y.mp", "[c] n", "x.txt"}, command::convert, "[c] n", "x.txt", "out/y.mp", false, false},
+        {{"--svg", "--strict", "x.txt"}, command::convert, "c l - n", "x.txt", "x.mp", true, true},
+        {{"--", "--n--", "x.txt"}, command::convert, "--n--", "x.txt", "x.mp", false, false},
+        {{"--strict", "--", "-o", "x.txt"}, command::convert, "-o", "x.txt", "x.mp", false, true},
+        {{"-n-", "x.txt"}, command::convert, "-n-", "x.txt", "x.mp", false, false},  // one dash: a template
+        {{"", "x.txt"}, command::convert, "", "x.txt", "x.mp", false, false},
+        {{"x.txt", "--svg"}, command::convert, "x.txt", "--svg", "--svg.mp", false, false},  // options come first
+        {{"--help"}, command::help, "c l - n", "", "", false, false},
+        {{"--svg", "--version", "x.txt"}, command::version, "c l - n", "", "", true, false},
+    };
+    for (const auto& c : cases) {
+        const run_options o = parse(c.args);
+        EXPECT_EQ(o.action, c.action) << joined(c.args);
+        EXPECT_EQ(o.label_template, c.label_template) << joined(c.args);
+        EXPECT_EQ(o.input_name, c.input) << joined(c.args);
+        EXPECT_EQ(o.map_name, c.map) << joined(c.args);
+        EXPECT_EQ(o.svg, c.svg) << joined(c.args);
+        EXPECT_EQ(o.strict, c.strict) << joined(c.args);
+    }
+}
+
+TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
+    const std::string long_name = std::string(251, 'f') + ".txt";
+    const struct {
+        std::vector<const char*> args;
+        const char* message;
+    } cases[] = {
+        {{"a", "b", "c"}, "error: Incorrect arguments: zelkor [<label string>] <file.txt>\n"},
+        {{"--svg"}, "error: Incorrect arguments: zelkor [<label string>] <file.txt>\n"},
+        {{"--"}, "error: Incorrect arguments: zelkor [<label string>] <file.txt>\n"},
+        {{"--bogus", "x.txt"}, "error: Unknown option: --bogus\n"},
+        {{"--svg=yes", "x.txt"}, "error: Unknown option: --svg=yes\n"},
+        {{"-o"}, "error: Option -o needs a file name!\n"},
+        {{"-o", "", "x.txt"}, "error: Option -o needs a file name!\n"},
+        {{"c\nn", "x.txt"}, "error: Label string holds a line break!\n"},
+        {{"c\rn", "x.txt"}, "error: Label string holds a line break!\n"},
+        {{long_name.c_str()}, "error: Filename too long!\n"},
+    };
+    for (const auto& c : cases) {
+        const run_options o = parse(c.args);
+        EXPECT_EQ(o.action, command::refuse) << joined(c.args);
+        EXPECT_EQ(o.error, c.message) << joined(c.args);
+    }
+    // The limit is on the input name only.
+    const std::string long_map = std::string(300, 'm') + ".mp";
+    EXPECT_EQ(parse({"-o", long_map.c_str(), "x.txt"}).action, command::convert);
+    EXPECT_EQ(parse({long_name.substr(1).c_str()}).action, command::convert);
+}

@@ -1,6 +1,7 @@
 #include "run/replacing_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -13,10 +14,13 @@ namespace {
 constexpr std::string_view TEMPORARY_PATTERN = ".zelkor-XXXXXX";
 constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as a newly created file gets
 
-// The temporary names the interrupt handler removes. A slot is filled and emptied only while
-// the handled signals are blocked, so the handler never sees one half written.
+// The temporary names the interrupt handler removes. They are kept here, not pointed to, because
+// main removes them after an exception has unwound the replacing_file that made them. A slot is
+// filled and emptied only while the handled signals are blocked, so the handler never sees one
+// half written. No longer name can be created: the system refuses a path of PATH_MAX bytes.
 constexpr int TEMPORARY_SLOTS = 4;
-const char* volatile temporary_names[TEMPORARY_SLOTS] = {};
+char temporary_names[TEMPORARY_SLOTS][PATH_MAX];
+volatile std::sig_atomic_t slot_in_use[TEMPORARY_SLOTS] = {};
 
 constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
@@ -36,8 +40,8 @@ struct signals_blocked {
 
 extern "C" void remove_and_die(int signal_number) {
     // Only async-signal-safe calls from here on.
-    for (const char* volatile& name : temporary_names) {
-        if (name != nullptr) unlink(name);
+    for (int slot = 0; slot < TEMPORARY_SLOTS; ++slot) {
+        if (slot_in_use[slot] != 0) unlink(temporary_names[slot]);
     }
     std::signal(signal_number, SIG_DFL);
     raise(signal_number);
@@ -55,10 +59,12 @@ std::string folder_of(std::string_view name) {
     return std::string(name.substr(0, slash + 1));
 }
 
-void release_slot(replacing_file& out) {
+// Lets the interrupt handler forget the temporary file, removing it first when asked.
+void release_slot(replacing_file& out, bool remove) {
     if (out.slot < 0) return;
     const signals_blocked blocked;
-    temporary_names[out.slot] = nullptr;
+    if (remove) unlink(temporary_names[out.slot]);
+    slot_in_use[out.slot] = 0;
     out.slot = -1;
 }
 
@@ -77,23 +83,30 @@ bool open_replacing(replacing_file& out, std::string_view final_name) {
         return false;
     }
     out.temporary_name = folder_of(final_name).append(TEMPORARY_PATTERN);
+    if (out.temporary_name.size() >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
 
     const signals_blocked blocked;
     int slot = 0;
-    while (slot < TEMPORARY_SLOTS && temporary_names[slot] != nullptr) ++slot;
+    while (slot < TEMPORARY_SLOTS && slot_in_use[slot] != 0) ++slot;
     if (slot == TEMPORARY_SLOTS) {
         errno = EMFILE;
         return false;
     }
-    const int fd = mkstemp(out.temporary_name.data());
+    char* name = temporary_names[slot];
+    std::memcpy(name, out.temporary_name.c_str(), out.temporary_name.size() + 1);
+    const int fd = mkstemp(name);
     if (fd < 0) return false;
-    temporary_names[slot] = out.temporary_name.c_str();
+    slot_in_use[slot] = 1;
     out.slot = slot;
+    std::memcpy(out.temporary_name.data(), name, out.temporary_name.size());
     if (fchmod(fd, new_file_mode()) != 0 || (out.file = fdopen(fd, "wb")) == nullptr) {
         const int error = errno;
         close(fd);
-        unlink(out.temporary_name.c_str());
-        temporary_names[slot] = nullptr;
+        unlink(name);
+        slot_in_use[slot] = 0;
         out.slot = -1;
         errno = error;
         return false;
@@ -112,12 +125,17 @@ bool commit_replacing(replacing_file& out) {
         done = false;
         error = errno;
     }
-    if (done && std::rename(out.temporary_name.c_str(), out.final_name.c_str()) != 0) {
-        done = false;
-        error = errno;
+    if (done) {
+        // Renamed and forgotten at once, so that an interrupt never removes a name already gone.
+        const signals_blocked blocked;
+        if (std::rename(out.temporary_name.c_str(), out.final_name.c_str()) == 0) {
+            release_slot(out, false);
+        } else {
+            done = false;
+            error = errno;
+        }
     }
-    if (!done) unlink(out.temporary_name.c_str());
-    release_slot(out);
+    release_slot(out, true);
     errno = done ? 0 : error;
     return done;
 }
@@ -125,8 +143,7 @@ bool commit_replacing(replacing_file& out) {
 void abandon_replacing(replacing_file& out) {
     if (out.file != nullptr) std::fclose(out.file);
     out.file = nullptr;
-    if (out.slot >= 0) unlink(out.temporary_name.c_str());
-    release_slot(out);
+    release_slot(out, true);
 }
 
 void install_interrupt_handlers() {
@@ -145,8 +162,8 @@ void install_interrupt_handlers() {
 
 void remove_temporary_files() {
     const signals_blocked blocked;
-    for (const char* volatile& name : temporary_names) {
-        if (name != nullptr) unlink(name);
-        name = nullptr;
+    for (int slot = 0; slot < TEMPORARY_SLOTS; ++slot) {
+        if (slot_in_use[slot] != 0) unlink(temporary_names[slot]);
+        slot_in_use[slot] = 0;
     }
 }

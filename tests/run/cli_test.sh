@@ -38,15 +38,39 @@ two_records() {
   printf '*## first zone ##*%sAC D%sAN Alpha%sAL GND%sAH FL95%sDP 48:10:00 N 017:05:00 E%s' "$e" "$e" "$e" "$e" "$e" "$e"
   printf '*## second zone ##*%sAC C%sAN Beta%sAL FL95%sAH FL195%sDP 48:12:00 S 017:06:00 W%s' "$e" "$e" "$e" "$e" "$e" "$e"
 }
-# The map of two_records: the comment loses six characters at the end of its line.
+# The map of two_records, labelled by the default template or with the two labels given.
 two_records_map() {
+  local first=${1-D GND - Alpha} second=${2-C FL95 - Beta}
   printf '%s' "$header"
-  printf '[RGN40]\r\nType=0x07\r\nLabel=D GND - Alpha\r\nLevels=3\r\nData0=(48.16667,17.08333),(48.16667,17.08333)\r\n[END-RGN40]\r\n\r\n'
-  printf '[RGN40]\r\nType=0x07\r\nLabel=C FL95 - Beta\r\nLevels=3\r\nData0=(-48.20000,-17.10000),(-48.20000,-17.10000)\r\n[END-RGN40]\r\n\r\n'
+  printf '[RGN40]\r\nType=0x07\r\nLabel=%s\r\nLevels=3\r\nData0=(48.16667,17.08333),(48.16667,17.08333)\r\n[END-RGN40]\r\n\r\n' "$first"
+  printf '[RGN40]\r\nType=0x07\r\nLabel=%s\r\nLevels=3\r\nData0=(-48.20000,-17.10000),(-48.20000,-17.10000)\r\n[END-RGN40]\r\n\r\n' "$second"
   printf '%s' "$trailer"
 }
 expect_map() {  # expect_map FILE: compares FILE with standard input
   cmp -s - "$1" || fail "map $1 differs"
+}
+# A map from an earlier run, which a failed or interrupted run must leave exactly as it is.
+old_map_bytes=$'old map, not to be touched\r\n'
+put_old_map() { printf '%s' "$old_map_bytes" >"$1"; }
+expect_old_map() { printf '%s' "$old_map_bytes" | cmp -s - "$1" || fail "old map $1 changed"; }
+# expect_files [-C FOLDER] NAME...: the folder holds exactly these names, no temporary file left.
+expect_files() {
+  local folder=.
+  if [ "$1" = -C ]; then folder=$2; shift 2; fi
+  local want have
+  want=$(printf '%s\n' "$@" | LC_ALL=C sort)
+  have=$(ls -A "$folder" | LC_ALL=C sort)
+  [ "$have" = "$want" ] || fail "$folder holds '$(echo $have)', expected '$(echo $want)'"
+}
+# Waits, for at most ten seconds, until a temporary map file stands in FOLDER.
+wait_for_temporary() {
+  local i
+  for ((i = 0; i < 1000; i++)); do
+    compgen -G "$1/.zelkor-??????" >/dev/null && return 0
+    sleep 0.01
+  done
+  fail "no temporary file appeared in $1"
+  return 1
 }
 
 case "$case_name" in
@@ -65,20 +89,25 @@ case "$case_name" in
     run 1 $'error: Incorrect arguments: zelkor [<label string>] <file.txt>\n' "c" a.txt b.txt
     [ ! -e a.mp ] || fail "a.mp created"
     ;;
-  name_255_refused | name_254_accepted)
-    [ "$case_name" = name_255_refused ] && length=255 || length=254
+  name_255_refused)
     dir=$(printf 'd%.0s' $(seq 1 200))
     mkdir "$dir"
-    name="$dir/$(printf 'f%.0s' $(seq 1 $((length - 201 - 4)))).txt"
-    [ ${#name} -eq $length ] || fail "test name has ${#name} characters"
+    name="$dir/$(printf 'f%.0s' $(seq 1 50)).txt"
+    [ ${#name} -eq 255 ] || fail "test name has ${#name} characters"
     : >"$name"
-    if [ $length -eq 255 ]; then
-      run 1 $'error: Filename too long!\n' "$name"
-      [ ! -e "${name%.txt}.mp" ] || fail "map created beside the input"
-    else
-      run 0 "" "$name"
-      printf '%s%s' "$header" "$trailer" | expect_map "${name%.txt}.mp"
-    fi
+    run 1 $'error: Filename too long!\n' "$name"
+    expect_files -C "$dir" "${name#*/}"
+    ;;
+  name_254_accepted)
+    # One name of 254 bytes, so its map's name of 253 leaves no room for a suffix within the
+    # 255 bytes a name may have: the temporary file must have a short name of its own.
+    name="$(printf 'f%.0s' $(seq 1 250)).txt"
+    map="${name%.txt}.mp"
+    two_records $'\r\n' >"$name"
+    put_old_map "$map"
+    run 0 "" "$name"
+    two_records_map | expect_map "$map"
+    expect_files "$name" "$map"
     ;;
   missing_input)
     want_stderr="zelkor: cannot open input absent.txt: No such file or directory"
@@ -86,11 +115,13 @@ case "$case_name" in
     [ ! -e absent.mp ] || fail "absent.mp created"
     ;;
   output_not_creatable)
-    : >x.txt
+    two_records $'\r\n' >x.txt
     mkdir x.mp
     want_stderr="zelkor: cannot create map x.mp: Is a directory"
     run 1 "$opening" x.txt
     [ -d x.mp ] || fail "x.mp changed"
+    expect_files x.mp x.txt
+    expect_files -C x.mp
     ;;
   empty_input)
     : >empty.txt
@@ -114,15 +145,21 @@ case "$case_name" in
     # A file-size limit stands for a full disk: the map is written through a temporary file, and
     # a link at the map's name would only be replaced.
     for i in $(seq 1 400); do two_records $'\r\n'; done >full.txt
+    put_old_map full.mp
     want_stderr="zelkor: cannot write map full.mp: File too large"
     (trap '' XFSZ; ulimit -f 4; run 1 $'error: Unsuccessful file writing!\n' full.txt; exit $failures) || failures=$((failures + 1))
-    [ "$(ls -A)" = full.txt ] || fail "files left behind: $(ls -A)"
+    # Started with SIGXFSZ at its default action, the program ignores the signal itself.
+    (trap - XFSZ; ulimit -f 4; run 1 $'error: Unsuccessful file writing!\n' full.txt; exit $failures) || failures=$((failures + 1))
+    expect_old_map full.mp
+    expect_files full.txt full.mp
     ;;
   input_not_readable)
     mkdir dir.txt
+    put_old_map dir.mp
     want_stderr="zelkor: cannot read input dir.txt: Is a directory"
     run 1 $'error: Unsuccessful file reading!\n' dir.txt
-    [ ! -e dir.mp ] || fail "dir.mp left behind"
+    expect_old_map dir.mp
+    expect_files dir.txt dir.mp
     ;;
   template_line_break)
     two_records $'\r\n' >t.txt
@@ -131,9 +168,154 @@ case "$case_name" in
     [ ! -e t.mp ] || fail "t.mp created"
     ;;
   template_as_typed)
+    # The comment loses the six characters at the end of its line.
     two_records $'\r\n' >t.txt
     run 0 "" "[c] n: L-H #" t.txt
     grep -a -q $'^Label=\\[D\\] Alpha: GND-FL95 first zo\r$' t.mp || fail "template not applied: $(grep -a Label t.mp)"
+    ;;
+  map_symlink_to_input | map_hardlink_to_input)
+    # The link at the map's name is replaced by the map; the input it leads to stays as it is.
+    two_records $'\r\n' >x.txt
+    cp x.txt x.copy
+    if [ "$case_name" = map_symlink_to_input ]; then ln -s x.txt x.mp; else ln x.txt x.mp; fi
+    run 0 "" x.txt
+    cmp -s x.copy x.txt || fail "the input changed"
+    [ -f x.mp ] && [ ! -L x.mp ] || fail "x.mp is not a file of its own"
+    [ "$(stat -c %h x.txt)" -eq 1 ] || fail "x.mp is still a hard link to the input"
+    two_records_map | expect_map x.mp
+    expect_files x.txt x.copy x.mp
+    ;;
+  map_is_input | map_is_input_through_link)
+    # -o names the input itself, or the file that a link at the input's name leads to.
+    two_records $'\r\n' >x.txt
+    cp x.txt x.copy
+    input=x.txt
+    if [ "$case_name" = map_is_input_through_link ]; then ln -s x.txt in.txt; input=in.txt; fi
+    want_stderr="zelkor: map x.txt is the input file itself"
+    run 1 $'error: The map would replace the input!\n' -o x.txt "$input"
+    cmp -s x.copy x.txt || fail "the input changed"
+    if [ "$input" = in.txt ]; then expect_files x.txt x.copy in.txt; else expect_files x.txt x.copy; fi
+    ;;
+  interrupt_term | interrupt_int | interrupt_hup | interrupt_kill)
+    # The input is a FIFO that stays open, so the conversion waits for more lines until the
+    # signal comes. Job control keeps SIGINT from being ignored in the background job.
+    set -m
+    signal=${case_name#interrupt_}
+    signal=${signal^^}
+    mkfifo in.txt
+    put_old_map in.mp
+    exec 3<>in.txt  # both ends, so that neither side waits for the other to open it
+    "$zelkor" in.txt >stdout.bin 2>stderr.bin 3>&- &
+    pid=$!
+    two_records $'\r\n' >&3
+    if wait_for_temporary .; then
+      kill -s "$signal" "$pid"
+    else
+      kill -s KILL "$pid"
+    fi
+    wait "$pid"
+    status=$?
+    exec 3>&-
+    want_status=$((128 + $(kill -l "$signal")))
+    [ "$status" -eq "$want_status" ] || fail "exit status $status, expected $want_status"
+    [ ! -s stdout.bin ] && [ ! -s stderr.bin ] || fail "output: $(cat stdout.bin stderr.bin)"
+    rm -f stdout.bin stderr.bin
+    expect_old_map in.mp
+    if [ "$signal" = KILL ]; then
+      # Nothing can run after SIGKILL: only the temporary file is left, never a broken map.
+      leftover=$(compgen -G '.zelkor-??????')
+      expect_files in.txt in.mp "$leftover"
+    else
+      expect_files in.txt in.mp
+    fi
+    ;;
+  hup_ignored)
+    # A run started with SIGHUP ignored (nohup) keeps ignoring it and finishes its map.
+    mkfifo in.txt
+    put_old_map in.mp
+    exec 3<>in.txt
+    (trap '' HUP; exec "$zelkor" in.txt >stdout.bin 2>stderr.bin) 3>&- &
+    pid=$!
+    two_records $'\r\n' >&3
+    wait_for_temporary . && kill -s HUP "$pid"
+    exec 3>&-  # the end of the input
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+    [ ! -s stdout.bin ] && [ ! -s stderr.bin ] || fail "output: $(cat stdout.bin stderr.bin)"
+    rm -f stdout.bin stderr.bin
+    two_records_map | expect_map in.mp
+    expect_files in.txt in.mp
+    ;;
+  concurrent_runs)
+    # A first run is stopped with its map half done while a second one writes the same map:
+    # each map is whole when it is put in place, and the last one finished stays.
+    mkfifo in.txt
+    two_records $'\r\n' >second.txt
+    exec 3<>in.txt
+    "$zelkor" "A:n" in.txt >first.out 2>&1 3>&- &
+    pid=$!
+    two_records $'\r\n' | head -c 100 >&3
+    wait_for_temporary . && kill -s STOP "$pid"
+    run 0 "" -o in.mp "B:n" second.txt
+    two_records_map B:Alpha B:Beta | expect_map in.mp
+    kill -s CONT "$pid"
+    two_records $'\r\n' | tail -c +101 >&3
+    exec 3>&-
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "first run: exit status $status, expected 0"
+    [ ! -s first.out ] || fail "first run: output $(cat first.out)"
+    two_records_map A:Alpha A:Beta | expect_map in.mp
+    expect_files in.txt in.mp second.txt first.out
+    ;;
+  mode_from_umask)
+    two_records $'\r\n' >x.txt
+    (umask 027; run 0 "" x.txt; exit $failures) || failures=$((failures + 1))
+    mode=$(stat -c %a x.mp)
+    [ "$mode" = 640 ] || fail "map mode $mode, expected 640"
+    two_records_map | expect_map x.mp
+    ;;
+  output_elsewhere | output_elsewhere_template)
+    mkdir in maps
+    two_records $'\r\n' >in/x.txt
+    put_old_map maps/y.mp
+    if [ "$case_name" = output_elsewhere ]; then
+      run 0 "" -o maps/y.mp in/x.txt
+      two_records_map | expect_map maps/y.mp
+    else
+      run 0 "" -o maps/y.mp "[n]" in/x.txt
+      two_records_map "[Alpha]" "[Beta]" | expect_map maps/y.mp
+    fi
+    expect_files -C in x.txt
+    expect_files -C maps y.mp
+    ;;
+  unknown_option)
+    two_records $'\r\n' >x.txt
+    run 1 $'error: Unknown option: --bogus\n' --bogus x.txt
+    run 1 $'error: Option -o needs a file name!\n' -o
+    run 1 $'error: Option -o needs a file name!\n' -o "" x.txt
+    expect_files x.txt
+    ;;
+  template_after_dashes)
+    two_records $'\r\n' >x.txt
+    run 0 "" -- "--n--" x.txt
+    two_records_map --Alpha-- --Beta-- | expect_map x.mp
+    expect_files x.txt x.mp
+    ;;
+  out_of_memory)
+    if [ -n "${ZELKOR_SANITIZED:-}" ]; then
+      echo "SKIPPED: a memory limit cannot be set under AddressSanitizer; build without -DZELKOR_SANITIZE=ON to run this test"
+      exit 77
+    fi
+    # One line far longer than the memory the program may take.
+    mkdir maps
+    put_old_map maps/y.mp
+    (ulimit -v 65536; run 1 $'error: Out of memory!\n' -o maps/y.mp <(head -c 400000000 /dev/zero | tr '\0' A); exit $failures) ||
+      failures=$((failures + 1))
+    expect_old_map maps/y.mp
+    expect_files -C maps y.mp
+    expect_files maps
     ;;
   *) fail "unknown case $case_name" ;;
 esac

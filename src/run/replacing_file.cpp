@@ -73,9 +73,11 @@ void release_slot(replacing_file& out, bool remove) {
 bool open_replacing(replacing_file& out, std::string_view final_name) {
     out.final_name = final_name;
     // A folder can't be replaced by a file; say so now rather than after the whole conversion.
+    // Nor may a file take the place of a device, a FIFO or a socket, or of a link to one: run as
+    // root, a map named /dev/null would otherwise put an end to /dev/null.
     struct stat status {};
-    if (stat(out.final_name.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        errno = EISDIR;
+    if (stat(out.final_name.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : ENOTSUP;
         return false;
     }
     if (final_name.empty() || final_name.back() == '/') {

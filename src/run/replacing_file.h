@@ -15,7 +15,8 @@ struct replacing_file {
 };
 
 // Creates the temporary file beside final_name, unbuffered, with the mode a new file gets.
-// Fails, with errno set, when final_name is a folder or the temporary file can't be created.
+// Fails, with errno set, when final_name is a folder (EISDIR), a device, a FIFO or a socket, or a
+// link to one (ENOTSUP), or when the temporary file can't be created.
 bool open_replacing(replacing_file& out, std::string_view final_name);
 
 // Closes the temporary file and renames it over the final name. On failure (errno set) the

@@ -123,6 +123,18 @@ case "$case_name" in
     expect_files x.mp x.txt
     expect_files -C x.mp
     ;;
+  map_not_a_file)
+    # A FIFO, or a link to a device, at the map's name is neither written to nor replaced.
+    two_records $'\r\n' >x.txt
+    mkfifo x.mp
+    ln -s /dev/null y.mp
+    want_stderr="zelkor: cannot create map x.mp: Operation not supported"
+    run 1 "$opening" x.txt
+    want_stderr="zelkor: cannot create map y.mp: Operation not supported"
+    run 1 "$opening" -o y.mp x.txt
+    [ -p x.mp ] && [ "$(readlink y.mp)" = /dev/null ] || fail "x.mp or y.mp changed"
+    expect_files x.txt x.mp y.mp
+    ;;
   empty_input)
     : >empty.txt
     run 0 "" empty.txt

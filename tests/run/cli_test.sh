@@ -56,7 +56,7 @@ expect_old_map() { printf '%s' "$old_map_bytes" | cmp -s - "$1" || fail "old map
 # expect_files [-C FOLDER] NAME...: the folder holds exactly these names, no temporary file left.
 expect_files() {
   local folder=.
-  if [ "$1" = -C ]; then folder=$2; shift 2; fi
+  if [ "${1-}" = -C ]; then folder=$2; shift 2; fi
   local want have
   want=$(printf '%s\n' "$@" | LC_ALL=C sort)
   have=$(ls -A "$folder" | LC_ALL=C sort)
@@ -208,7 +208,7 @@ case "$case_name" in
     cmp -s x.copy x.txt || fail "the input changed"
     if [ "$input" = in.txt ]; then expect_files x.txt x.copy in.txt; else expect_files x.txt x.copy; fi
     ;;
-  interrupt_term | interrupt_int | interrupt_hup | interrupt_kill)
+  interrupt_term | interrupt_int | interrupt_hup | interrupt_pipe | interrupt_kill)
     # The input is a FIFO that stays open, so the conversion waits for more lines until the
     # signal comes. Job control keeps SIGINT from being ignored in the background job.
     set -m

@@ -241,6 +241,24 @@ case "$case_name" in
       expect_files in.txt in.mp
     fi
     ;;
+  rename_fails)
+    # A folder takes the map's name while the map is being written: the rename fails at the end.
+    mkfifo in.txt
+    exec 3<>in.txt
+    "$zelkor" in.txt >stdout.bin 2>stderr.bin 3>&- &
+    pid=$!
+    two_records $'\r\n' >&3
+    wait_for_temporary . && mkdir in.mp
+    exec 3>&-  # the end of the input
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    printf 'error: Unsuccessful file closing!\n' | cmp -s - stdout.bin || fail "stdout: $(cat stdout.bin)"
+    [ "$(cat stderr.bin)" = "zelkor: cannot write map in.mp: Is a directory" ] || fail "stderr: $(cat stderr.bin)"
+    rm -f stdout.bin stderr.bin
+    expect_files in.txt in.mp
+    expect_files -C in.mp
+    ;;
   hup_ignored)
     # A run started with SIGHUP ignored (nohup) keeps ignoring it and finishes its map.
     mkfifo in.txt

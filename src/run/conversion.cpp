@@ -8,6 +8,11 @@ namespace {
 
 void write_finished(conversion_outputs& outputs, const conversion_state& state) {
     write_record(*outputs.map, state.finished);
+    if (outputs.preview != nullptr) write_preview_record(*outputs.preview, state.finished);
+}
+
+bool writing_failed(const conversion_outputs& outputs) {
+    return outputs.map->failed || (outputs.preview != nullptr && outputs.preview->failed);
 }
 
 }  // namespace
@@ -15,16 +20,17 @@ void write_finished(conversion_outputs& outputs, const conversion_state& state) 
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
     map_output& map = *outputs.map;
     write_header(map);
+    if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
     state.comment_shift_due = false;
     state.class_shift_due = false;
 
     std::string_view line;
-    while (!map.failed && read_line(reader, line)) {
+    while (!writing_failed(outputs) && read_line(reader, line)) {
         const line_outcome outcome = interpret_line(state, line);
         if (outcome.ended == record_end::finished) write_finished(outputs, state);
     }
-    if (reader.failed || map.failed) return;
+    if (reader.failed || writing_failed(outputs)) return;
 
     // The last record's comment and class are the last ones read, whatever the shift flags say.
     if (state.record_open) {
@@ -34,4 +40,5 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     }
     write_trailer(map);
     flush_output(map);
+    if (outputs.preview != nullptr && !map.failed) finish_preview(*outputs.preview);
 }

@@ -6,9 +6,12 @@
 
 namespace {
 
-void write_finished(conversion_outputs& outputs, const conversion_state& state) {
+// False once the preview has failed. The map's failures are checked at every line, as before.
+bool write_finished(conversion_outputs& outputs, const conversion_state& state) {
     write_record(*outputs.map, state.finished);
-    if (outputs.preview != nullptr) write_preview_record(*outputs.preview, state.finished);
+    if (outputs.preview == nullptr) return true;
+    write_preview_record(*outputs.preview, state.finished);
+    return !outputs.preview->failed;
 }
 
 bool writing_failed(const conversion_outputs& outputs) {
@@ -26,9 +29,9 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     state.class_shift_due = false;
 
     std::string_view line;
-    while (!writing_failed(outputs) && read_line(reader, line)) {
+    while (!map.failed && read_line(reader, line)) {
         const line_outcome outcome = interpret_line(state, line);
-        if (outcome.ended == record_end::finished) write_finished(outputs, state);
+        if (outcome.ended == record_end::finished && !write_finished(outputs, state)) break;
     }
     if (reader.failed || writing_failed(outputs)) return;
 

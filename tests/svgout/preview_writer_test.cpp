@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "svgout/preview_writer.h"
@@ -36,10 +36,38 @@ std::string preview_of(const std::vector<finished_record>& records) {
     return std::string(preview_text(output));
 }
 
-std::vector<std::smatch> all(const std::string& text, const std::regex& pattern) {
-    std::vector<std::smatch> found;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) found.push_back(*it);
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// The text between the first `before` and the next `after`; empty when either is missing.
+std::string between(std::string_view text, std::string_view before, std::string_view after) {
+    const std::size_t start = text.find(before);
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = text.find(after, start + before.size());
+    if (end == std::string_view::npos) return {};
+    return std::string(text.substr(start + before.size(), end - start - before.size()));
+}
+
+std::vector<std::string> lines_starting(const std::string& svg, std::string_view start) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines_of(svg)) {
+        if (line.starts_with(start)) found.push_back(line);
+    }
     return found;
+}
+
+double number(const std::string& text) {
+    std::size_t used = 0;
+    const double value = std::stod(text, &used);
+    EXPECT_EQ(used, text.size()) << text;
+    return value;
 }
 
 struct transform {
@@ -48,14 +76,36 @@ struct transform {
 };
 
 transform transform_of(const std::string& svg) {
-    std::smatch m;
-    const std::regex matrix(R"re(<g class="airspaces" transform="matrix\(([-0-9.]+),0,0,([-0-9.]+),([-0-9.]+),([-0-9.]+)\)" *>)re");
-    EXPECT_TRUE(std::regex_search(svg, m, matrix));
-    std::smatch size;
-    const std::regex size_pattern(R"re(<svg xmlns="http://www.w3.org/2000/svg" width="1600" height="([0-9]+)" viewBox="0 0 1600 ([0-9]+)" *>)re");
-    EXPECT_TRUE(std::regex_search(svg, size, size_pattern));
-    EXPECT_EQ(size[1], size[2]);
-    return {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(size[1])};
+    const std::string matrix = between(svg, "<g class=\"airspaces\" transform=\"matrix(", ")\"");
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at <= matrix.size();) {
+        const std::size_t comma = std::min(matrix.find(',', at), matrix.size());
+        parts.push_back(matrix.substr(at, comma - at));
+        at = comma + 1;
+    }
+    EXPECT_EQ(parts.size(), 6u) << matrix;
+    if (parts.size() != 6) return {1, -1, 0, 0, 0};
+    EXPECT_EQ(parts[1], "0");
+    EXPECT_EQ(parts[2], "0");
+    const std::string height = between(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1600\" height=\"", "\"");
+    EXPECT_NE(svg.find("viewBox=\"0 0 1600 " + height + "\""), std::string::npos);
+    return {number(parts[0]), number(parts[3]), number(parts[4]), number(parts[5]), number(height)};
+}
+
+// "17°05′E" in degrees, negative to the west and south.
+double degrees_of(const std::string& label) {
+    const std::size_t sign = label.find("\u00B0");
+    EXPECT_NE(sign, std::string::npos) << label;
+    double value = number(label.substr(0, sign));
+    std::string rest = label.substr(sign + std::string("\u00B0").size());
+    const std::size_t prime = rest.find("\u2032");
+    if (prime != std::string::npos) {
+        EXPECT_EQ(prime, 2u) << label;
+        value += number(rest.substr(0, prime)) / 60.0;
+        rest = rest.substr(prime + std::string("\u2032").size());
+    }
+    EXPECT_TRUE(rest.empty() || rest == "N" || rest == "S" || rest == "E" || rest == "W") << label;
+    return rest == "S" || rest == "W" ? -value : value;
 }
 
 }  // namespace
@@ -67,7 +117,7 @@ TEST(write_preview_record, writes_one_path_per_record_with_the_maps_numbers) {
         square("Sq", "c", 47.5, 16.5, 0.25),
     };
     const std::string svg = preview_of(records);
-    const auto paths = all(svg, std::regex(R"re(<path class="airspace ([a-z]+)" d="M([^"]*)Z"><title>([^<]*)</title></path>\n)re"));
+    const auto paths = lines_starting(svg, "<path class=\"airspace ");
     ASSERT_EQ(paths.size(), records.size());
     const char* categories[] = {"restricted", "other", "controlled"};
     const char* titles[] = {"R&amp;D &lt;1&gt;", "", "Sq"};
@@ -75,14 +125,11 @@ TEST(write_preview_record, writes_one_path_per_record_with_the_maps_numbers) {
         std::string points;
         for (const geo_point& p : records[i].points) {
             char pair[64];
-            std::snprintf(pair, sizeof pair, "%s%.5f,%.5f", points.empty() ? "" : " ", p.longitude, p.latitude);
+            std::snprintf(pair, sizeof pair, "%s%.5f,%.5f", points.empty() ? "M" : " ", p.longitude, p.latitude);
             points += pair;
         }
-        EXPECT_EQ(paths[i][1], categories[i]);
-        EXPECT_EQ(paths[i][2], points);
-        EXPECT_EQ(paths[i][3], titles[i]);
+        EXPECT_EQ(paths[i], std::string("<path class=\"airspace ") + categories[i] + "\" d=\"" + points + "Z\"><title>" + titles[i] + "</title></path>");
     }
-    EXPECT_EQ(all(svg, std::regex("class=\"airspace ")).size(), records.size());  // and no other outline
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
 }
 
@@ -123,30 +170,41 @@ TEST(finish_preview, fits_every_outline_into_the_canvas_north_up_and_centred) {
         if (c.records[0].points.size() > 2) {
             EXPECT_TRUE(max_x - min_x > CANVAS_WIDTH - 2 * MARGIN - 1.0 || max_y - min_y > 1600.0 - 2 * MARGIN - 1.0) << c.what;
         }
-        // A degree of longitude is shortened by the cosine of the middle latitude.
+        // A degree of longitude is shortened by the cosine of the middle latitude (within the
+        // rounding of both scales to five decimals).
         const double middle = (min_lat + max_lat) / 2.0;
-        EXPECT_NEAR(t.a / -t.d, std::cos(middle * std::numbers::pi / 180.0), 1e-6) << c.what;
+        EXPECT_NEAR(t.a / -t.d, std::cos(middle * std::numbers::pi / 180.0), 1e-5 / -t.d) << c.what;
     }
 }
 
 TEST(finish_preview, labels_the_graticule_where_its_lines_are_and_measures_the_scale_bar) {
     const std::string svg = preview_of({square("", "R", 47.8, 16.6, 0.9), square("", "Q", 48.9, 18.0, 0.05)});
     const transform t = transform_of(svg);
-    const auto meridians = all(svg, std::regex(R"re(<line x1="([-0-9.]+)" y1="0" x2="[-0-9.]+" y2="[0-9]+"/>\n<text class="longitude" x="[-0-9.]+" y="30">([0-9]+)°(?:([0-9]{2})′)?([EW]?)</text>)re"));
-    const auto parallels = all(svg, std::regex(R"re(<line x1="0" y1="([-0-9.]+)" x2="1600" y2="[-0-9.]+"/>\n<text x="6" y="[-0-9.]+">([0-9]+)°(?:([0-9]{2})′)?([NS]?)</text>)re"));
-    EXPECT_GE(meridians.size(), 3u);
-    EXPECT_GE(parallels.size(), 3u);
-    const auto degrees = [](const std::smatch& m) {
-        const double value = std::stod(m[2]) + (m[3].matched ? std::stod(m[3]) / 60.0 : 0.0);
-        return m[4] == "W" || m[4] == "S" ? -value : value;
-    };
-    for (const auto& m : meridians) EXPECT_NEAR(std::stod(m[1]), t.a * degrees(m) + t.e, 1e-3) << m[0];
-    for (const auto& m : parallels) EXPECT_NEAR(std::stod(m[1]), t.d * degrees(m) + t.f, 1e-3) << m[0];
+    const std::vector<std::string> lines = lines_of(svg);
+    std::size_t meridians = 0;
+    std::size_t parallels = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string& label = lines[i + 1];
+        if (line.starts_with("<line x1=\"0\" ") && label.starts_with("<text x=\"6\" ")) {
+            ++parallels;
+            EXPECT_NEAR(number(between(line, "y1=\"", "\"")), t.d * degrees_of(between(label, ">", "<")) + t.f, 1e-3) << label;
+        } else if (line.starts_with("<line ") && label.starts_with("<text class=\"longitude\" ")) {
+            ++meridians;
+            EXPECT_NEAR(number(between(line, "x1=\"", "\"")), t.a * degrees_of(between(label, ">", "<")) + t.e, 1e-3) << label;
+        }
+    }
+    EXPECT_GE(meridians, 3u);
+    EXPECT_GE(parallels, 3u);
 
-    std::smatch bar;
-    ASSERT_TRUE(std::regex_search(svg, bar, std::regex(R"re(<path d="M48,[0-9]+V[0-9]+H([0-9.]+)V[0-9]+"/>\n<text x="[0-9.]+" y="[0-9]+">([0-9]+) (k?m)</text>)re")));
-    const double length_px = std::stod(bar[1]) - MARGIN;
-    const double length_m = std::stod(bar[2]) * (bar[3] == "km" ? 1000.0 : 1.0);
+    const std::string bar = between(svg, "<g class=\"scale\">\n", "</g>");
+    const double length_px = number(between(bar, "H", "V")) - MARGIN;
+    const std::string text = between(bar, "\">", "</text>");
+    const std::size_t blank = text.find(' ');
+    ASSERT_NE(blank, std::string::npos) << bar;
+    const std::string unit = text.substr(blank + 1);
+    ASSERT_TRUE(unit == "km" || unit == "m") << bar;
+    const double length_m = number(text.substr(0, blank)) * (unit == "km" ? 1000.0 : 1.0);
     EXPECT_NEAR(length_px, length_m * -t.d / METRES_PER_DEGREE, 1e-3);
     // A quarter of the plot width at most, and the next step of 1, 2, 5 would not fit.
     EXPECT_LE(length_px, (CANVAS_WIDTH - 2 * MARGIN) / 4.0);
@@ -162,29 +220,25 @@ TEST(finish_preview, draws_the_names_that_fit_and_hide_no_other) {
         square("QUITE A LONG NAME FOR ITS AIRSPACE", "C", 48.1, 17.1, 0.05),  // wider than its outline
         square("B&lt;", "R", 48.1, 17.7, 0.2),
     });
-    std::smatch names;
-    ASSERT_TRUE(std::regex_search(svg, names, std::regex(R"re(<g class="names">\n((?:<text[^\n]*\n)*)</g>)re")));
-    const std::string drawn = names[1];
-    const auto texts = all(drawn, std::regex(R"re(<text x="([0-9.]+)" y="([0-9.]+)">([^<]*)</text>)re"));
-    ASSERT_EQ(texts.size(), 2u) << drawn;
-    EXPECT_EQ(texts[0][3], "BIG ONE");
-    EXPECT_EQ(texts[1][3], "B&amp;lt;");
+    const auto texts = lines_starting(between(svg, "<g class=\"names\">\n", "</g>"), "<text ");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(between(texts[0], ">", "<"), "BIG ONE");
+    EXPECT_EQ(between(texts[1], ">", "<"), "B&amp;lt;");
     // At the centre of its outline, the baseline a little below it.
     const transform t = transform_of(svg);
-    EXPECT_NEAR(std::stod(texts[0][1]), t.a * 17.5 + t.e, 1e-3);
-    EXPECT_NEAR(std::stod(texts[0][2]), t.d * 48.5 + t.f + 4.0, 1e-3);
+    EXPECT_NEAR(number(between(texts[0], "x=\"", "\"")), t.a * 17.5 + t.e, 1e-3);
+    EXPECT_NEAR(number(between(texts[0], "y=\"", "\"")), t.d * 48.5 + t.f + 4.0, 1e-3);
 }
 
 TEST(finish_preview, counts_the_categories_present_in_the_legend) {
     const std::string svg = preview_of({square("", "C", 1, 1, 1), square("", "R", 2, 2, 1), square("", "R", 3, 3, 1), square("", "xyz", 4, 4, 1)});
-    const auto rows = all(svg, std::regex(R"re(<rect class="swatch ([a-z]+)"[^\n]*/>\n<text[^>]*>([^<]*)</text>)re"));
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0][1], "restricted");
-    EXPECT_EQ(rows[0][2], "Restricted (R): 2");
-    EXPECT_EQ(rows[1][1], "controlled");
-    EXPECT_EQ(rows[1][2], "Controlled (A to E): 1");
-    EXPECT_EQ(rows[2][1], "other");
-    EXPECT_EQ(rows[2][2], "Other: 1");
+    const std::vector<std::string> lines = lines_of(between(svg, "<g class=\"legend\">\n", "</g>"));
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].starts_with("<rect class=\"swatch ")) rows.push_back(between(lines[i], "swatch ", "\"") + " " + between(lines[i + 1], ">", "<"));
+    }
+    const std::vector<std::string> expected = {"restricted Restricted (R): 2", "controlled Controlled (A to E): 1", "other Other: 1"};
+    EXPECT_EQ(rows, expected);
 }
 
 TEST(finish_preview, draws_an_empty_canvas_without_records) {

@@ -6,20 +6,23 @@
 # RECORDS defaults to 100000 (about 24 MB of input and 142 MB of map); give several sizes to
 # compare them, for example `bash bench/run.sh 100000 1000000` to show that memory stays flat.
 # Environment: RUNS (conversions per size, best wall time counts; default 3), SEED (generator
-# seed; default 1), TMPDIR (where the temporary folder for input and map is made).
+# seed; default 1), TMPDIR (where the temporary folder for input and map is made), SVG (1: convert
+# with --svg, which also writes the preview; its size is added as a column).
 #
 # It builds zelkor in Release into build-bench/ (without tests), compiles the input generator
 # there, writes each input into a temporary folder that is removed at the end, converts it RUNS
 # times under /usr/bin/time -v and prints one line per size: records, input and output MB
 # (10^6 bytes), best wall seconds, records per second, input and output MB/s, and peak memory
 # (the largest maximum resident set size of the runs, in MB). Every conversion must exit with 0
-# and write one polyline per record, or the benchmark fails.
+# and write one polyline per record (and, with SVG=1, one outline per record in the preview), or
+# the benchmark fails.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$repo/build-bench"
 runs=${RUNS:-3}
 seed=${SEED:-1}
+svg=${SVG:-0}
 if [[ $# -eq 0 ]]; then set -- 100000; fi
 
 for records in "$@"; do
@@ -28,6 +31,12 @@ for records in "$@"; do
         exit 2
     fi
 done
+if [[ $svg != 0 && $svg != 1 ]]; then
+    echo "bench/run.sh: SVG must be 0 or 1, not '$svg'" >&2
+    exit 2
+fi
+options=()
+if [[ $svg == 1 ]]; then options=(--svg); fi
 if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
     echo "bench/run.sh: RUNS must be a positive whole number, not '$runs'" >&2
     exit 2
@@ -61,6 +70,7 @@ results=()
 for records in "$@"; do
     input="$tmp/airspace_$records.txt"
     output="$tmp/airspace_$records.mp"
+    preview="$tmp/airspace_$records.svg"
     echo
     echo "generating $records records (seed $seed) ..."
     "$build/generate_openair" "$records" "$seed" "$input"
@@ -69,10 +79,10 @@ for records in "$@"; do
     best_ns=
     peak_kb=0
     for ((run = 1; run <= runs; run++)); do
-        rm -f "$output"
+        rm -f "$output" "$preview"
         status=0
         start=$(date +%s%N)
-        /usr/bin/time -v -o "$tmp/time.txt" "$build/zelkor" "$input" >"$tmp/stdout.txt" 2>&1 || status=$?
+        /usr/bin/time -v -o "$tmp/time.txt" "$build/zelkor" "${options[@]}" "$input" >"$tmp/stdout.txt" 2>&1 || status=$?
         end=$(date +%s%N)
         reported=$(field "Exit status" "$tmp/time.txt")
         if [[ $status -ne 0 || $reported != 0 ]]; then
@@ -96,18 +106,29 @@ for records in "$@"; do
         echo "bench/run.sh: the map holds $blocks polylines, not $records" >&2
         exit 1
     fi
-    rm -f "$input" "$output"
+    preview_column=
+    if [[ $svg == 1 ]]; then
+        outlines=$(grep -c '^<path class="airspace ' "$preview" || true)
+        if [[ $outlines -ne $records ]]; then
+            echo "bench/run.sh: the preview holds $outlines outlines, not $records" >&2
+            exit 1
+        fi
+        preview_column=$(awk -v b="$(stat -c %s "$preview")" 'BEGIN { printf " %10.1f", b / 1e6 }')
+    fi
+    rm -f "$input" "$output" "$preview"
 
     results+=("$(awk -v n="$records" -v ib="$input_bytes" -v ob="$output_bytes" -v ns="$best_ns" -v kb="$peak_kb" 'BEGIN {
         t = ns / 1e9
         printf "%10d %9.1f %10.1f %8.3f %11.0f %11.1f %12.1f %8.1f", n, ib / 1e6, ob / 1e6, t, n / t, ib / 1e6 / t, ob / 1e6 / t, kb * 1024 / 1e6
-    }')")
+    }')$preview_column")
 done
 
 version=$(sed -n 's/^project(zelkor VERSION \([^ ]*\).*/\1/p' "$repo/CMakeLists.txt")
 commit=$(git -C "$repo" rev-parse --short HEAD 2>/dev/null || true)
 if [[ -n $commit ]] && ! git -C "$repo" diff --quiet HEAD -- src CMakeLists.txt 2>/dev/null; then commit="$commit+changes"; fi
 echo
-echo "zelkor $version${commit:+ ($commit)}, best of $runs runs, $cores cores (nproc), MB = 10^6 bytes"
-printf "%10s %9s %10s %8s %11s %11s %12s %8s\n" records "input MB" "output MB" "wall s" "records/s" "input MB/s" "output MB/s" "peak MB"
+echo "zelkor $version${commit:+ ($commit)}${options[*]:+ with ${options[*]}}, best of $runs runs, $cores cores (nproc), MB = 10^6 bytes"
+printf "%10s %9s %10s %8s %11s %11s %12s %8s" records "input MB" "output MB" "wall s" "records/s" "input MB/s" "output MB/s" "peak MB"
+if [[ $svg == 1 ]]; then printf " %10s" "preview MB"; fi
+echo
 printf "%s\n" "${results[@]}"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/fixed_format.h"
 #include "common/version.h"
-#include "mapout/fixed_format.h"
 
 namespace {
 

@@ -6,8 +6,16 @@
 
 namespace {
 
-void write_finished(conversion_outputs& outputs, const conversion_state& state) {
+// False once the preview has failed. The map's failures are checked at every line, as before.
+bool write_finished(conversion_outputs& outputs, const conversion_state& state) {
     write_record(*outputs.map, state.finished);
+    if (outputs.preview == nullptr) return true;
+    write_preview_record(*outputs.preview, state.finished);
+    return !outputs.preview->failed;
+}
+
+bool writing_failed(const conversion_outputs& outputs) {
+    return outputs.map->failed || (outputs.preview != nullptr && outputs.preview->failed);
 }
 
 }  // namespace
@@ -15,6 +23,7 @@ void write_finished(conversion_outputs& outputs, const conversion_state& state) 
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
     map_output& map = *outputs.map;
     write_header(map);
+    if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
     state.comment_shift_due = false;
     state.class_shift_due = false;
@@ -22,9 +31,9 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     std::string_view line;
     while (!map.failed && read_line(reader, line)) {
         const line_outcome outcome = interpret_line(state, line);
-        if (outcome.ended == record_end::finished) write_finished(outputs, state);
+        if (outcome.ended == record_end::finished && !write_finished(outputs, state)) break;
     }
-    if (reader.failed || map.failed) return;
+    if (reader.failed || writing_failed(outputs)) return;
 
     // The last record's comment and class are the last ones read, whatever the shift flags say.
     if (state.record_open) {
@@ -34,4 +43,5 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     }
     write_trailer(map);
     flush_output(map);
+    if (outputs.preview != nullptr && !map.failed) finish_preview(*outputs.preview);
 }

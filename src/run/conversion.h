@@ -4,13 +4,16 @@
 #include "common/record.h"
 #include "mapout/map_writer.h"
 #include "run/line_reader.h"
+#include "svgout/preview_writer.h"
 
 // Where a conversion's records go.
 struct conversion_outputs {
     map_output* map = nullptr;
+    preview_output* preview = nullptr;  // none without --svg
 };
 
 // Reads lines until the input ends, reading fails or writing fails. The state brings the
-// settings (label template). Failures are left in reader.failed and outputs.map->failed for the
-// caller to report; the map's bytes are flushed to its file, if it has one.
+// settings (label template). Failures are left in reader.failed, outputs.map->failed and
+// outputs.preview->failed for the caller to report; the map's bytes are flushed to its file, if it
+// has one, and the preview is finished after a complete map.
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs);

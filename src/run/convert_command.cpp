@@ -22,6 +22,7 @@ constexpr const char* READING_FAILED = "error: Unsuccessful file reading!\n";
 constexpr const char* WRITING_FAILED = "error: Unsuccessful file writing!\n";
 constexpr const char* CLOSING_FAILED = "error: Unsuccessful file closing!\n";
 constexpr const char* MAP_IS_INPUT = "error: The map would replace the input!\n";
+constexpr const char* PREVIEW_IS_INPUT = "error: The preview would replace the input!\n";
 
 // The fixed message on standard output, and the reason on standard error.
 int fail(const char* message, const std::string& reason) {
@@ -65,32 +66,55 @@ int run_convert(const run_options& options) {
         std::fclose(input);
         return fail(MAP_IS_INPUT, "map " + options.map_name + " is the input file itself");
     }
+    const std::string preview_name = options.svg ? derive_preview_name(options.map_name) : std::string();
+    if (options.svg && replaces_input(options.input_name, preview_name)) {
+        std::fclose(input);
+        return fail(PREVIEW_IS_INPUT, "preview " + preview_name + " is the input file itself");
+    }
     replacing_file map_file;
     if (!open_replacing(map_file, options.map_name)) {
         const int error = errno;
         std::fclose(input);
         return fail(OPENING_FAILED, because("cannot create map", options.map_name, error));
     }
+    replacing_file preview_file;
+    if (options.svg && !open_replacing(preview_file, preview_name)) {
+        const int error = errno;
+        abandon_replacing(map_file);
+        std::fclose(input);
+        return fail(OPENING_FAILED, because("cannot create preview", preview_name, error));
+    }
 
     map_output map;
     map.file = map_file.file;
+    preview_output preview;
+    preview.file = preview_file.file;
     conversion_state state;
     state.label_template = options.label_template;
     line_reader reader;
     reader.file = input;
     conversion_outputs outputs;
     outputs.map = &map;
+    if (options.svg) outputs.preview = &preview;
     convert(reader, state, outputs);
 
-    if (reader.failed || map.failed) {
+    if (reader.failed || map.failed || preview.failed) {
         abandon_replacing(map_file);
+        if (options.svg) abandon_replacing(preview_file);
         std::fclose(input);
         if (reader.failed) return fail(READING_FAILED, because("cannot read input", options.input_name, reader.error));
-        return fail(WRITING_FAILED, because("cannot write map", options.map_name, map.error));
+        if (map.failed) return fail(WRITING_FAILED, because("cannot write map", options.map_name, map.error));
+        return fail(WRITING_FAILED, because("cannot write preview", preview_name, preview.error));
     }
     const bool input_closed = std::fclose(input) == 0;
     const int input_error = errno;
-    if (!commit_replacing(map_file)) return fail(CLOSING_FAILED, because("cannot write map", options.map_name, errno));
+    if (!commit_replacing(map_file)) {
+        const int error = errno;
+        if (options.svg) abandon_replacing(preview_file);
+        return fail(CLOSING_FAILED, because("cannot write map", options.map_name, error));
+    }
+    // The map is complete and in place; a preview that can't follow it is a failed run.
+    if (options.svg && !commit_replacing(preview_file)) return fail(WRITING_FAILED, because("cannot write preview", preview_name, errno));
     // The map is complete and in place even when only the input failed to close.
     if (!input_closed) return fail(CLOSING_FAILED, because("cannot close input", options.input_name, input_error));
     return EXIT_DONE;

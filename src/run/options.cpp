@@ -11,6 +11,7 @@ constexpr std::string_view MISSING_MAP_NAME = "error: Option -o needs a file nam
 constexpr std::string_view UNKNOWN_OPTION = "error: Unknown option: ";
 
 constexpr std::string_view MAP_EXTENSION = ".mp";
+constexpr std::string_view PREVIEW_EXTENSION = ".svg";
 
 run_options refuse(run_options options, std::string_view message) {
     options.action = command::refuse;
@@ -26,6 +27,13 @@ std::string derive_output_name(std::string_view input_name) {
     if (n >= 4 && output[n - 4] == '.' && (output[n - 3] == 't' || output[n - 3] == 'T')) output.resize(n - 4);
     output.append(MAP_EXTENSION);
     return output;
+}
+
+std::string derive_preview_name(std::string_view map_name) {
+    std::string preview(map_name);
+    if (preview.ends_with(MAP_EXTENSION)) preview.resize(preview.size() - MAP_EXTENSION.size());
+    preview.append(PREVIEW_EXTENSION);
+    return preview;
 }
 
 run_options parse_options(int argc, const char* const* argv) {

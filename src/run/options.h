@@ -31,3 +31,6 @@ run_options parse_options(int argc, const char* const* argv);
 
 // europe.txt -> europe.mp; a name without a three-letter extension starting with t gets .mp added.
 std::string derive_output_name(std::string_view input_name);
+
+// The preview beside the map: europe.mp -> europe.svg; a name not ending in .mp gets .svg added.
+std::string derive_preview_name(std::string_view map_name);

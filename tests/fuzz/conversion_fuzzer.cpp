@@ -1,4 +1,5 @@
-// libFuzzer target: the whole conversion in memory on arbitrary bytes, and checks of the map.
+// libFuzzer target: the whole conversion in memory on arbitrary bytes, and checks of the map and
+// of its preview.
 //
 // Input layout. A first byte from 0x80 to 0xBF (a UTF-8 continuation byte, which no OpenAir file
 // starts with) means a label template of (byte - 0x80) bytes follows, and the rest is the
@@ -20,6 +21,7 @@
 #include "mapout/map_writer.h"
 #include "run/conversion.h"
 #include "run/line_reader.h"
+#include "svgout/preview_writer.h"
 
 namespace {
 
@@ -173,6 +175,40 @@ void check_map(const std::string& map) {
     if (at != map.size()) fail(map, at, "bytes after the trailer");
 }
 
+std::size_t count_of(std::string_view text, std::string_view part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+// The preview: well-formed UTF-8 without control characters but line feeds, every & an escape,
+// its size and transform written over their blanks, and one outline for every map block.
+void check_preview(const std::string& map, const std::string& preview) {
+    if (!preview.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1600\" height=\"")) {
+        fail(preview, 0, "preview: does not start with its size");
+    }
+    if (!preview.ends_with("</g>\n</svg>\n")) fail(preview, preview.size(), "preview: does not end with the legend");
+    if (preview.find("<g class=\"airspaces\" transform=\"matrix(") == std::string::npos) fail(preview, 0, "preview: no transform");
+    for (std::size_t i = 0; i < preview.size(); ++i) {
+        const auto c = static_cast<unsigned char>(preview[i]);
+        if ((c < 0x20 && c != '\n') || c == 0x7F) fail(preview, i, "preview: a control character");
+        if (c == '&') {
+            const std::string_view rest = std::string_view(preview).substr(i);
+            if (!rest.starts_with("&amp;") && !rest.starts_with("&lt;") && !rest.starts_with("&gt;")) fail(preview, i, "preview: & that is no escape");
+        }
+        if (c < 0x80) continue;
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (length == 0 || i + length > preview.size()) fail(preview, i, "preview: not UTF-8");
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(preview[i + k]) & 0xC0) != 0x80) fail(preview, i, "preview: not UTF-8");
+        }
+        i += length - 1;
+    }
+    if (count_of(preview, "<path class=\"airspace ") != count_of(map, "[RGN40]\r\n")) {
+        fail(preview, 0, "preview: its outlines are not the map's blocks");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -194,8 +230,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     map_output output;
+    preview_output preview;
     conversion_outputs outputs;
     outputs.map = &output;
+    outputs.preview = &preview;
     line_reader reader;
     reader.memory = bytes;
 
@@ -204,5 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.failed) fail(map, 0, "reader.failed set on an in-memory input");
     if (output.failed) fail(map, 0, "output.failed set on an in-memory map");
     check_map(map);
+    if (preview.failed) fail(map, 0, "preview.failed set on an in-memory preview");
+    check_preview(map, std::string(preview_text(preview)));
     return 0;
 }

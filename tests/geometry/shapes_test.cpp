@@ -5,7 +5,7 @@
 
 #include "geometry/constants.h"
 #include "geometry/shapes.h"
-#include "mapout/fixed_format.h"
+#include "common/fixed_format.h"
 
 namespace {
 

@@ -347,6 +347,42 @@ case "$case_name" in
     expect_files -C maps y.mp
     expect_files maps
     ;;
+  svg_beside_map)
+    two_records $'\r\n' >t.txt
+    run 0 "" t.txt
+    [ ! -e t.svg ] || fail "t.svg written without --svg"
+    run 0 "" --svg t.txt
+    two_records_map | expect_map t.mp
+    [ "$(grep -c '<path class="airspace ' t.svg)" -eq 2 ] || fail "t.svg does not hold two outlines"
+    mkdir out
+    run 0 "" --svg -o out/x.mp t.txt
+    two_records_map | expect_map out/x.mp
+    cmp -s t.svg out/x.svg || fail "out/x.svg differs from t.svg"
+    [ "$(ls -A out)" = "$(printf 'x.mp\nx.svg')" ] || fail "files in out/: $(ls -A out)"
+    ;;
+  svg_failing_write)
+    # One record: the map fits under the file-size limit, the preview does not. Neither is kept.
+    printf 'AC R\r\nAN Alpha\r\nDP 48:10:00 N 017:05:00 E\r\n' >one.txt
+    want_stderr="zelkor: cannot write preview one.svg: File too large"
+    (trap '' XFSZ; ulimit -f 2; run 1 $'error: Unsuccessful file writing!\n' --svg one.txt; exit $failures) || failures=$((failures + 1))
+    [ "$(ls -A)" = one.txt ] || fail "files left behind: $(ls -A)"
+    ;;
+  svg_not_creatable)
+    two_records $'\r\n' >x.txt
+    mkdir x.svg
+    want_stderr="zelkor: cannot create preview x.svg: Is a directory"
+    run 1 "$opening" --svg x.txt
+    [ -d x.svg ] && [ -z "$(ls -A x.svg)" ] || fail "x.svg changed"
+    [ "$(ls -A)" = "$(printf 'x.svg\nx.txt')" ] || fail "files left behind: $(ls -A)"
+    ;;
+  svg_replaces_input)
+    two_records $'\r\n' >in.svg
+    cp in.svg before.svg
+    want_stderr="zelkor: preview in.svg is the input file itself"
+    run 1 $'error: The preview would replace the input!\n' --svg -o in.mp in.svg
+    cmp -s in.svg before.svg || fail "the input changed"
+    [ ! -e in.mp ] || fail "in.mp written"
+    ;;
   *) fail "unknown case $case_name" ;;
 esac
 [ $failures -eq 0 ]

@@ -27,6 +27,26 @@ TEST(derive_output_name, replaces_an_extension_starting_with_t_and_appends_other
     for (const auto& c : cases) EXPECT_EQ(derive_output_name(c.input), c.output) << c.input;
 }
 
+TEST(derive_preview_name, replaces_a_final_mp_and_appends_otherwise) {
+    const struct {
+        const char* map;
+        const char* preview;
+    } cases[] = {
+        {"europe.mp", "europe.svg"},
+        {"out/x.mp", "out/x.svg"},
+        {"zones.dat.mp", "zones.dat.svg"},
+        {"x.mp.mp", "x.mp.svg"},     // only the final one
+        {".mp", ".svg"},
+        {"x.MP", "x.MP.svg"},        // the extension is matched as written
+        {"x.mpx", "x.mpx.svg"},
+        {"xmp", "xmp.svg"},          // no dot: not an extension
+        {"dir.mp/x", "dir.mp/x.svg"},
+        {"x.svg", "x.svg.svg"},      // never the map's own name
+        {"", ".svg"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(derive_preview_name(c.map), c.preview) << c.map;
+}
+
 namespace {
 
 run_options parse(std::vector<const char*> args) {

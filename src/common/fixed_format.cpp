@@ -1,4 +1,4 @@
-#include "mapout/fixed_format.h"
+#include "common/fixed_format.h"
 
 #include <bit>
 #include <charconv>

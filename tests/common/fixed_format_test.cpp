@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "mapout/fixed_format.h"
+#include "common/fixed_format.h"
 
 namespace {
 

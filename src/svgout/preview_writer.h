@@ -1,0 +1,64 @@
+// The preview: an SVG picture of the map, one outline per map block, with a graticule, a scale
+// bar, a legend and the names that fit.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/record.h"
+#include "svgout/category.h"
+
+struct spool_closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The extent of a set of points, in decimal degrees.
+struct geo_bounds {
+    bool any = false;  // no point yet: the numbers mean nothing
+    double min_latitude = 0.0;
+    double max_latitude = 0.0;
+    double min_longitude = 0.0;
+    double max_longitude = 0.0;
+};
+
+// Bytes on their way to the preview file. The outlines are written as they come, in degrees,
+// inside a group whose transform, like the picture's size, is known only at the end; both stand
+// as fixed-width blanks until then and are written over in place. Failures are sticky.
+struct preview_output {
+    std::vector<char> buffer;   // the first `used` bytes are written and not yet handed over
+    std::size_t used = 0;
+    std::FILE* file = nullptr;  // a regular file; without one the whole preview stays in the buffer
+    bool failed = false;
+    int error = 0;              // errno of the failure
+
+    std::uint64_t handed_over = 0;  // bytes already given to the file
+    std::uint64_t size_at = 0;      // where the blanks for the size stand
+    std::uint64_t transform_at = 0; // where the blanks for the transform stand
+    geo_bounds bounds;
+    std::array<std::uint64_t, CATEGORY_COUNT> counts{};
+    // The names, with their outline's centre and extent, until the scale shows which fit.
+    std::unique_ptr<std::FILE, spool_closer> spool;
+    std::string text;  // a label on its way, reused
+};
+
+// Preview bytes are handed to the file in blocks of about this size.
+constexpr std::size_t PREVIEW_BLOCK_BYTES = std::size_t{1} << 18;
+
+// The bytes written and not yet handed to the file: the whole preview when there is no file.
+std::string_view preview_text(const preview_output& output);
+
+// Writes the start of the picture, up to the group of outlines.
+void start_preview(preview_output& output);
+
+// Writes one finished record as one outline: the same points, in the same order, as the map's.
+void write_preview_record(preview_output& output, const finished_record& record);
+
+// Writes the names, the graticule, the scale bar and the legend, hands every byte to the file
+// and then writes the size and the transform in place.
+void finish_preview(preview_output& output);

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "svgout/preview_writer.h"
+
+namespace {
+
+constexpr double CANVAS_WIDTH = 1600.0;
+constexpr double MARGIN = 48.0;
+constexpr double METRES_PER_DEGREE = 6371000.0 * std::numbers::pi / 180.0;
+
+finished_record outline(const char* label, const char* airspace_class, std::vector<geo_point> points) {
+    points.push_back(points.front());
+    return {label, airspace_class, points};
+}
+
+// A square of `side` degrees of latitude, with its south-west corner at (latitude, longitude).
+finished_record square(const char* label, const char* airspace_class, double latitude, double longitude, double side) {
+    return outline(label, airspace_class,
+                   {{latitude, longitude}, {latitude + side, longitude}, {latitude + side, longitude + side}, {latitude, longitude + side}});
+}
+
+std::string preview_of(const std::vector<finished_record>& records) {
+    preview_output output;
+    start_preview(output);
+    for (const finished_record& r : records) write_preview_record(output, r);
+    finish_preview(output);
+    EXPECT_FALSE(output.failed);
+    return std::string(preview_text(output));
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// The text between the first `before` and the next `after`; empty when either is missing.
+std::string between(std::string_view text, std::string_view before, std::string_view after) {
+    const std::size_t start = text.find(before);
+    if (start == std::string_view::npos) return {};
+    const std::size_t end = text.find(after, start + before.size());
+    if (end == std::string_view::npos) return {};
+    return std::string(text.substr(start + before.size(), end - start - before.size()));
+}
+
+std::vector<std::string> lines_starting(const std::string& svg, std::string_view start) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines_of(svg)) {
+        if (line.starts_with(start)) found.push_back(line);
+    }
+    return found;
+}
+
+double number(const std::string& text) {
+    std::size_t used = 0;
+    const double value = std::stod(text, &used);
+    EXPECT_EQ(used, text.size()) << text;
+    return value;
+}
+
+struct transform {
+    double a, d, e, f;  // x = a * longitude + e, y = d * latitude + f
+    double height;
+};
+
+transform transform_of(const std::string& svg) {
+    const std::string matrix = between(svg, "<g class=\"airspaces\" transform=\"matrix(", ")\"");
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at <= matrix.size();) {
+        const std::size_t comma = std::min(matrix.find(',', at), matrix.size());
+        parts.push_back(matrix.substr(at, comma - at));
+        at = comma + 1;
+    }
+    EXPECT_EQ(parts.size(), 6u) << matrix;
+    if (parts.size() != 6) return {1, -1, 0, 0, 0};
+    EXPECT_EQ(parts[1], "0");
+    EXPECT_EQ(parts[2], "0");
+    const std::string height = between(svg, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1600\" height=\"", "\"");
+    EXPECT_NE(svg.find("viewBox=\"0 0 1600 " + height + "\""), std::string::npos);
+    return {number(parts[0]), number(parts[3]), number(parts[4]), number(parts[5]), number(height)};
+}
+
+// "17°05′E" in degrees, negative to the west and south.
+double degrees_of(const std::string& label) {
+    const std::size_t sign = label.find("\u00B0");
+    EXPECT_NE(sign, std::string::npos) << label;
+    double value = number(label.substr(0, sign));
+    std::string rest = label.substr(sign + std::string("\u00B0").size());
+    const std::size_t prime = rest.find("\u2032");
+    if (prime != std::string::npos) {
+        EXPECT_EQ(prime, 2u) << label;
+        value += number(rest.substr(0, prime)) / 60.0;
+        rest = rest.substr(prime + std::string("\u2032").size());
+    }
+    EXPECT_TRUE(rest.empty() || rest == "N" || rest == "S" || rest == "E" || rest == "W") << label;
+    return rest == "S" || rest == "W" ? -value : value;
+}
+
+}  // namespace
+
+TEST(write_preview_record, writes_one_path_per_record_with_the_maps_numbers) {
+    const std::vector<finished_record> records = {
+        outline("R&D <1>", "R", {{48.166666666666664, 17.083333333333332}, {48.2, 17.1}, {48.1, 17.2}}),
+        outline("", " UNC", {{-0.000001, -17.1}, {-33.333335, -70.000005}}),
+        square("Sq", "c", 47.5, 16.5, 0.25),
+    };
+    const std::string svg = preview_of(records);
+    const auto paths = lines_starting(svg, "<path class=\"airspace ");
+    ASSERT_EQ(paths.size(), records.size());
+    const char* categories[] = {"restricted", "other", "controlled"};
+    const char* titles[] = {"R&amp;D &lt;1&gt;", "", "Sq"};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        std::string points;
+        for (const geo_point& p : records[i].points) {
+            char pair[64];
+            std::snprintf(pair, sizeof pair, "%s%.5f,%.5f", points.empty() ? "M" : " ", p.longitude, p.latitude);
+            points += pair;
+        }
+        EXPECT_EQ(paths[i], std::string("<path class=\"airspace ") + categories[i] + "\" d=\"" + points + "Z\"><title>" + titles[i] + "</title></path>");
+    }
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+}
+
+TEST(finish_preview, fits_every_outline_into_the_canvas_north_up_and_centred) {
+    const struct {
+        const char* what;
+        std::vector<finished_record> records;
+    } cases[] = {
+        {"wide, far north", {square("", "R", 60.0, 5.0, 0.5), square("", "R", 60.0, 24.5, 0.5)}},
+        {"tall", {outline("", "C", {{40.0, -3.0}, {52.0, -2.0}})}},
+        {"south and west", {outline("", "D", {{-33.9, -70.8}, {-33.2, -70.5}, {-33.5, -71.2}})}},
+        {"one point", {outline("", "D", {{48.0, 17.0}})}},
+        {"the whole globe", {outline("", "G", {{-90.0, -180.0}, {90.0, 180.0}})}},
+    };
+    for (const auto& c : cases) {
+        const std::string svg = preview_of(c.records);
+        const transform t = transform_of(svg);
+        EXPECT_LT(t.d, 0.0) << c.what;  // north up
+        EXPECT_LE(t.height, 1601.0) << c.what;
+        double min_x = 1e300, max_x = -1e300, min_y = 1e300, max_y = -1e300;
+        double min_lat = 1e300, max_lat = -1e300;
+        for (const finished_record& r : c.records) {
+            for (const geo_point& p : r.points) {
+                const double x = t.a * p.longitude + t.e;
+                const double y = t.d * p.latitude + t.f;
+                min_x = std::min(min_x, x), max_x = std::max(max_x, x), min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+                min_lat = std::min(min_lat, p.latitude), max_lat = std::max(max_lat, p.latitude);
+            }
+        }
+        const double slack = 0.01;  // the transform is printed to five decimals
+        EXPECT_GE(min_x, MARGIN - slack) << c.what;
+        EXPECT_LE(max_x, CANVAS_WIDTH - MARGIN + slack) << c.what;
+        EXPECT_GE(min_y, MARGIN - slack) << c.what;
+        EXPECT_LE(max_y, t.height - MARGIN + slack) << c.what;
+        // Centred, and filling the canvas in one direction unless it is a single point.
+        EXPECT_NEAR((min_x + max_x) / 2.0, CANVAS_WIDTH / 2.0, slack) << c.what;
+        EXPECT_NEAR((min_y + max_y) / 2.0, t.height / 2.0, 0.5 + slack) << c.what;
+        if (c.records[0].points.size() > 2) {
+            EXPECT_TRUE(max_x - min_x > CANVAS_WIDTH - 2 * MARGIN - 1.0 || max_y - min_y > 1600.0 - 2 * MARGIN - 1.0) << c.what;
+        }
+        // A degree of longitude is shortened by the cosine of the middle latitude (within the
+        // rounding of both scales to five decimals).
+        const double middle = (min_lat + max_lat) / 2.0;
+        EXPECT_NEAR(t.a / -t.d, std::cos(middle * std::numbers::pi / 180.0), 1e-5 / -t.d) << c.what;
+    }
+}
+
+TEST(finish_preview, labels_the_graticule_where_its_lines_are_and_measures_the_scale_bar) {
+    const std::string svg = preview_of({square("", "R", 47.8, 16.6, 0.9), square("", "Q", 48.9, 18.0, 0.05)});
+    const transform t = transform_of(svg);
+    const std::vector<std::string> lines = lines_of(svg);
+    std::size_t meridians = 0;
+    std::size_t parallels = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string& label = lines[i + 1];
+        if (line.starts_with("<line x1=\"0\" ") && label.starts_with("<text x=\"6\" ")) {
+            ++parallels;
+            EXPECT_NEAR(number(between(line, "y1=\"", "\"")), t.d * degrees_of(between(label, ">", "<")) + t.f, 1e-3) << label;
+        } else if (line.starts_with("<line ") && label.starts_with("<text class=\"longitude\" ")) {
+            ++meridians;
+            EXPECT_NEAR(number(between(line, "x1=\"", "\"")), t.a * degrees_of(between(label, ">", "<")) + t.e, 1e-3) << label;
+        }
+    }
+    EXPECT_GE(meridians, 3u);
+    EXPECT_GE(parallels, 3u);
+
+    const std::string bar = between(svg, "<g class=\"scale\">\n", "</g>");
+    const double length_px = number(between(bar, "H", "V")) - MARGIN;
+    const std::string text = between(bar, "\">", "</text>");
+    const std::size_t blank = text.find(' ');
+    ASSERT_NE(blank, std::string::npos) << bar;
+    const std::string unit = text.substr(blank + 1);
+    ASSERT_TRUE(unit == "km" || unit == "m") << bar;
+    const double length_m = number(text.substr(0, blank)) * (unit == "km" ? 1000.0 : 1.0);
+    EXPECT_NEAR(length_px, length_m * -t.d / METRES_PER_DEGREE, 1e-3);
+    // A quarter of the plot width at most, and the next step of 1, 2, 5 would not fit.
+    EXPECT_LE(length_px, (CANVAS_WIDTH - 2 * MARGIN) / 4.0);
+    EXPECT_GT(length_px * 2.5, (CANVAS_WIDTH - 2 * MARGIN) / 4.0);
+}
+
+TEST(finish_preview, draws_the_names_that_fit_and_hide_no_other) {
+    const std::string svg = preview_of({
+        square("BIG ONE", "R", 48.0, 17.0, 1.0),
+        square("SAME PLACE", "C", 48.0, 17.0, 1.0),     // would lie over the first name
+        square("TINY", "C", 48.9, 17.9, 0.001),          // far too small on the canvas
+        square("", "C", 48.0, 17.5, 0.5),                // no name at all
+        square("QUITE A LONG NAME FOR ITS AIRSPACE", "C", 48.1, 17.1, 0.05),  // wider than its outline
+        square("B&lt;", "R", 48.1, 17.7, 0.2),
+    });
+    const auto texts = lines_starting(between(svg, "<g class=\"names\">\n", "</g>"), "<text ");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(between(texts[0], ">", "<"), "BIG ONE");
+    EXPECT_EQ(between(texts[1], ">", "<"), "B&amp;lt;");
+    // At the centre of its outline, the baseline a little below it.
+    const transform t = transform_of(svg);
+    EXPECT_NEAR(number(between(texts[0], "x=\"", "\"")), t.a * 17.5 + t.e, 1e-3);
+    EXPECT_NEAR(number(between(texts[0], "y=\"", "\"")), t.d * 48.5 + t.f + 4.0, 1e-3);
+}
+
+TEST(finish_preview, counts_the_categories_present_in_the_legend) {
+    const std::string svg = preview_of({square("", "C", 1, 1, 1), square("", "R", 2, 2, 1), square("", "R", 3, 3, 1), square("", "xyz", 4, 4, 1)});
+    const std::vector<std::string> lines = lines_of(between(svg, "<g class=\"legend\">\n", "</g>"));
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].starts_with("<rect class=\"swatch ")) rows.push_back(between(lines[i], "swatch ", "\"") + " " + between(lines[i + 1], ">", "<"));
+    }
+    const std::vector<std::string> expected = {"restricted Restricted (R): 2", "controlled Controlled (A to E): 1", "other Other: 1"};
+    EXPECT_EQ(rows, expected);
+}
+
+TEST(finish_preview, draws_an_empty_canvas_without_records) {
+    const std::string svg = preview_of({});
+    EXPECT_NE(svg.find(R"(width="1600" height="800" viewBox="0 0 1600 800")"), std::string::npos);
+    EXPECT_NE(svg.find(">No airspace</text>"), std::string::npos);
+    EXPECT_EQ(svg.find("<path"), std::string::npos);
+    EXPECT_EQ(svg.find("<line"), std::string::npos);
+    EXPECT_TRUE(svg.ends_with("</svg>\n"));
+}
+
+TEST(finish_preview, writes_a_file_in_place_with_the_same_bytes_as_in_memory) {
+    // Enough outlines for several blocks of the file and for names in the spool.
+    std::vector<finished_record> records;
+    for (int i = 0; i < 3000; ++i) {
+        finished_record r = square("NAME", i % 2 == 0 ? "R" : "D", 40.0 + (i % 60) * 0.2, -5.0 + (i / 60) * 0.3, 0.15);
+        for (int k = 0; k < 20; ++k) r.points.push_back({40.0 + k * 0.01, -5.0});
+        records.push_back(r);
+    }
+    const std::string in_memory = preview_of(records);
+    ASSERT_GT(in_memory.size(), 2 * PREVIEW_BLOCK_BYTES);
+    EXPECT_EQ(preview_of(records), in_memory);
+
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    preview_output output;
+    output.file = file;
+    start_preview(output);
+    for (const finished_record& r : records) write_preview_record(output, r);
+    finish_preview(output);
+    EXPECT_FALSE(output.failed);
+    EXPECT_EQ(output.used, 0u);
+    std::string written(in_memory.size() + 1, '\0');
+    std::rewind(file);
+    written.resize(std::fread(written.data(), 1, written.size(), file));
+    std::fclose(file);
+    EXPECT_TRUE(written == in_memory) << "the file differs from the preview made in memory";
+}
+
+TEST(finish_preview, reports_a_failed_write) {
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    preview_output output;
+    output.file = full;
+    start_preview(output);
+    write_preview_record(output, square("X", "R", 48.0, 17.0, 1.0));
+    EXPECT_FALSE(output.failed);  // nothing handed over yet
+    finish_preview(output);
+    EXPECT_TRUE(output.failed);
+    EXPECT_EQ(output.error, ENOSPC);
+    std::fclose(full);
+}

@@ -174,5 +174,8 @@ std::optional<geo_point> parse_coordinate(std::string_view text) {
     if (!read_half(text, at, 'N', 'S', point.latitude)) return std::nullopt;
     at = skip_blanks(text, at);
     if (!read_half(text, at, 'E', 'W', point.longitude)) return std::nullopt;
-    return point;  // the rest of the text is not read: it may be a comment
+    // A digit or point right after the letter means the letter stood inside a number, as the e of
+    // "017:00:1e999 E" does. Anything else may follow: it is not read, and may be a comment.
+    if (at < text.size() && (is_digit(text[at]) || text[at] == '.')) return std::nullopt;
+    return point;
 }

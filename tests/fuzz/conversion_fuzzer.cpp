@@ -20,6 +20,7 @@
 #include "mapout/map_writer.h"
 #include "run/conversion.h"
 #include "run/line_reader.h"
+#include "run/warnings.h"
 
 namespace {
 
@@ -194,8 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     map_output output;
+    warning_report warnings;  // counted, not printed
     conversion_outputs outputs;
     outputs.map = &output;
+    outputs.warnings = &warnings;
     line_reader reader;
     reader.memory = bytes;
 
@@ -203,6 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string map(buffered_text(output));  // without a file: the whole map
     if (reader.failed) fail(map, 0, "reader.failed set on an in-memory input");
     if (output.failed) fail(map, 0, "output.failed set on an in-memory map");
+    // At most one warning a line, and one for the last record, which ends with the input.
+    if (warnings.count > reader.line_number + 1) fail(map, 0, "more warnings than lines");
     check_map(map);
     return 0;
 }

@@ -238,10 +238,23 @@ std::string_view comment_text(std::string_view line) {
 
 std::string_view line_keyword(std::string_view line) { return line.substr(0, line.find_first_of(" \t")); }
 
+namespace {
+
+// Keywords are one to three bytes: compared here byte by byte rather than through memcmp.
+bool same_keyword(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 line_outcome interpret_line(conversion_state& state, std::string_view line) {
     const std::string_view keyword = line_keyword(line);
     for (const keyword_entry& entry : KEYWORDS) {
-        if (keyword == entry.keyword) {
+        if (same_keyword(keyword, entry.keyword)) {
             if (line.size() >= entry.shortest_line) return entry.apply(state, line);
             return entry.short_is_understood ? applied() : not_understood(line_status::too_short);
         }

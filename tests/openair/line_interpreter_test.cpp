@@ -188,6 +188,11 @@ TEST(interpret_line, a_line_not_understood_changes_nothing) {
         {"V X=48:00:00 N 179:59:00 E", "DC 2", line_status::circle_off_globe},  // and the antimeridian
         {"V X=48:00:00 N 017:00:00 E", "DP 1e999:00:00 N 017:00:00 E", line_status::coordinates_not_understood},
         {"V X=48:00:00 N 017:00:00 E", "DP 48:00:00 N 017:00:00", line_status::coordinates_not_understood},
+        {"V X=48:00:00 N 017:00:00 E", "DP 48:00:00 N 1e400:00:00 E", line_status::coordinates_not_understood},
+        {"V X=48:00:00 N 017:00:00 E", "V X=1e400:00:00 N 017:00:00 E", line_status::coordinates_not_understood},
+        {"V X=48:00:00 N 017:00:00 E", "DB 48:00:00 N 1e308:00:00 E, 48:00:00 N -1e308:00:00 E",
+         line_status::first_point_not_understood},
+        {"V X=90:00:00 N 017:00:00 E", "DC 1e304", line_status::circle_off_globe},  // finite, but beyond range
         {"V X=48:00:00 N 017:00:00 E", "DP 90:00:01 N 017:00:00 E", line_status::point_off_globe},
         {"V X=48:00:00 N 017:00:00 E", "DP 48:00:00 N 181:00:00 W", line_status::point_off_globe},
         {"V X=48:00:00 N 017:00:00 E", "DB 48:10:00 N 017:00:00 E 48:00:00 N 017:10:00 E", line_status::no_comma},
@@ -222,6 +227,15 @@ TEST(interpret_line, a_line_not_understood_changes_nothing) {
         EXPECT_EQ(t.state.centre.latitude, before.centre.latitude) << c.line;
         EXPECT_EQ(t.state.direction, before.direction) << c.line;
     }
+}
+
+TEST(interpret_line, takes_points_on_the_edges_of_the_globe) {
+    interpreter t;
+    t.lines({"AN Zone", "DP 90:00:00 N 180:00:00 W", "DP 90:00:00 S 180:00:00 E"});
+    EXPECT_EQ(t.last.status, line_status::applied);
+    ASSERT_EQ(point_count(t.state), 2u);
+    EXPECT_EQ(t.state.point_list[0].longitude, -180.0);
+    EXPECT_EQ(t.state.point_list[1].latitude, -90.0);
 }
 
 TEST(interpret_line, reads_a_radius_as_a_number_followed_by_anything) {

@@ -88,7 +88,7 @@ void warn_line(warning_report& report, std::size_t line_number, std::string_view
         default:
             // The value: what follows the keyword and its blank.
             text.append(keyword).append(" line ignored: ").append(status_reason(status)).append(": ");
-            append_quoted(text, line.substr(keyword.size() + 1));
+            append_quoted(text, keyword.size() < line.size() ? line.substr(keyword.size() + 1) : std::string_view{});
             break;
     }
     warn(report, line_number, text);

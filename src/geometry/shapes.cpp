@@ -88,3 +88,11 @@ void add_arc(conversion_state& state) {
     }
     state.point_list.push_back(state.arc_end);
 }
+
+void add_bearing_arc(conversion_state& state, double radius_m, double start_bearing_deg, double end_bearing_deg) {
+    const double lon_scale = metres_per_deg_lon(state.centre);
+    // Bearings run clockwise from north; the shapes' angles counter-clockwise from east.
+    state.arc_start = point_at(state.centre, lon_scale, QUARTER_TURN_DEG - start_bearing_deg, radius_m);
+    state.arc_end = point_at(state.centre, lon_scale, QUARTER_TURN_DEG - end_bearing_deg, radius_m);
+    add_arc(state);
+}

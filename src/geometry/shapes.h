@@ -10,3 +10,8 @@ void add_circle(conversion_state& state);
 // Appends arc_start, the points one step apart from it towards arc_end in the state's direction
 // on the circle through arc_start, and arc_end; sets radius_m to arc_start's distance.
 void add_arc(conversion_state& state);
+
+// The arc of radius_m around centre from the start bearing to the end bearing (degrees clockwise
+// from true north), in the state's direction: sets arc_start and arc_end to the points at those
+// bearings and runs add_arc, which appends both and recomputes radius_m from arc_start.
+void add_bearing_arc(conversion_state& state, double radius_m, double start_bearing_deg, double end_bearing_deg);

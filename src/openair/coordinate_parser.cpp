@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iterator>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace {
@@ -14,6 +15,14 @@ constexpr double SECONDS_TO_DEG = 0.0002777777777777778;  // nearest double to 1
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t skip_blanks(std::string_view text, std::size_t i) {
+    while (i < text.size() && is_blank(text[i])) ++i;
+    return i;
+}
+
+// 'n' is 'N' + this, and so on for the other hemisphere letters.
+constexpr char LOWER_CASE_OFFSET = 'a' - 'A';
 
 std::size_t skip_digits(std::string_view text, std::size_t i) {
     while (i < text.size() && is_digit(text[i])) ++i;
@@ -55,47 +64,65 @@ std::size_t gather_digits(std::string_view text, std::size_t i, digit_run& digit
     return i;
 }
 
-struct coordinate_half {
-    double value = 0.0;
-    char hemisphere = '\0';
-};
-
-// Moves `at` past the characters up to the first one for which stop is true.
-template <typename Stop>
-std::string_view take_until(std::string_view text, std::size_t& at, Stop stop) {
-    const std::size_t begin = at;
-    while (at < text.size() && !stop(text[at])) ++at;
-    return text.substr(begin, at - begin);
+// The value of the digits of a number (its text without sign or exponent), correctly rounded.
+double digits_value(const digit_run& digits, std::string_view number) {
+    // Most numbers are a few plain digits: when they form an exact double and the power of ten
+    // is one too, one division rounds the value correctly.
+    if (digits.count <= MAX_FAST_DIGITS && digits.value <= EXACT_SIGNIFICAND_LIMIT &&
+        digits.fraction_count < std::size(EXACT_POWERS_OF_TEN)) {
+        return static_cast<double>(digits.value) / EXACT_POWERS_OF_TEN[digits.fraction_count];
+    }
+    return convert_decimal(number);
 }
 
-coordinate_half read_half(std::string_view text, std::size_t& at) {
-    while (at < text.size() && is_blank(text[at])) ++at;
-    const std::string_view degrees = take_until(text, at, [](char c) { return c == ':'; });
-    if (at < text.size()) ++at;
-    const std::string_view minutes = take_until(text, at, [](char c) { return c == ':' || is_blank(c); });
-    const bool has_seconds = at < text.size() && text[at] == ':';
-    std::string_view seconds;
-    if (has_seconds) {
-        ++at;
-        seconds = take_until(text, at, is_blank);
+// number := digits [. digits] | . digits, with no sign and no exponent.
+bool read_unsigned(std::string_view text, std::size_t& at, double& value) {
+    const std::size_t begin = at;
+    digit_run digits;
+    std::size_t i = gather_digits(text, at, digits, false);
+    const bool has_integer = i > begin;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction_end = gather_digits(text, i + 1, digits, true);
+        if (fraction_end == i + 1) return false;
+        i = fraction_end;
+    } else if (!has_integer) {
+        return false;
     }
+    at = i;
+    value = digits_value(digits, text.substr(begin, i - begin));
+    return true;
+}
 
-    // The last piece may carry its hemisphere letter glued after the number.
-    const std::string_view last = has_seconds ? seconds : minutes;
-    coordinate_half half;
-    std::size_t used = 0;
-    const double last_value = read_number(last, used);
-    if (used < last.size()) {
-        half.hemisphere = last[used];
-    } else {
-        while (at < text.size() && is_blank(text[at])) ++at;
-        if (at < text.size()) half.hemisphere = text[at++];
+// Real files round seconds up to 60 ("42:40:60"); more than that is a typing error.
+constexpr double MAX_MINUTES_OR_SECONDS = 60.0;
+
+// One half: number [: number [: number]], blanks and tabs, then its hemisphere letter.
+bool read_half(std::string_view text, std::size_t& at, char positive, char negative, double& value) {
+    double d = 0.0;
+    double m = 0.0;
+    double s = 0.0;
+    if (!read_unsigned(text, at, d)) return false;
+    if (at < text.size() && text[at] == ':') {
+        ++at;
+        if (!read_unsigned(text, at, m) || m > MAX_MINUTES_OR_SECONDS) return false;
+        if (at < text.size() && text[at] == ':') {
+            ++at;
+            if (!read_unsigned(text, at, s) || s > MAX_MINUTES_OR_SECONDS) return false;
+        }
     }
-    const double d = read_number(degrees);
-    const double m = has_seconds ? read_number(minutes) : last_value;
-    const double s = has_seconds ? last_value : 0.0;
-    half.value = (s * SECONDS_TO_DEG + m * MINUTES_TO_DEG) + d;
-    return half;
+    at = skip_blanks(text, at);
+    if (at >= text.size()) return false;
+    const char letter = text[at++];
+    double sign = 0.0;
+    if (letter == positive || letter == positive + LOWER_CASE_OFFSET) {
+        sign = 1.0;
+    } else if (letter == negative || letter == negative + LOWER_CASE_OFFSET) {
+        sign = -1.0;
+    } else {
+        return false;
+    }
+    value = ((s * SECONDS_TO_DEG + m * MINUTES_TO_DEG) + d) * sign;
+    return true;
 }
 
 }  // namespace
@@ -131,15 +158,8 @@ double read_number(std::string_view text, std::size_t& length) {
         }
     }
     length = i;
-    double value = 0.0;
-    // Most numbers are a few plain digits: when they form an exact double and the power of ten
-    // is one too, one division rounds the value correctly.
-    if (!has_exponent && digits.count <= MAX_FAST_DIGITS && digits.value <= EXACT_SIGNIFICAND_LIMIT &&
-        digits.fraction_count < std::size(EXACT_POWERS_OF_TEN)) {
-        value = static_cast<double>(digits.value) / EXACT_POWERS_OF_TEN[digits.fraction_count];
-    } else {
-        value = convert_decimal(text.substr(unsigned_begin, i - unsigned_begin));
-    }
+    const std::string_view number = text.substr(unsigned_begin, i - unsigned_begin);
+    const double value = has_exponent ? convert_decimal(number) : digits_value(digits, number);
     return negative ? -value : value;
 }
 
@@ -148,11 +168,14 @@ double read_number(std::string_view text) {
     return read_number(text, length);
 }
 
-geo_point parse_coordinate(std::string_view text) {
-    std::size_t at = 0;
-    const coordinate_half latitude = read_half(text, at);
-    const coordinate_half longitude = read_half(text, at);
-    const double lat_sign = (latitude.hemisphere == 'S' || latitude.hemisphere == 's') ? -1.0 : 1.0;
-    const double lon_sign = (longitude.hemisphere == 'W' || longitude.hemisphere == 'w') ? -1.0 : 1.0;
-    return {latitude.value * lat_sign, longitude.value * lon_sign};
+std::optional<geo_point> parse_coordinate(std::string_view text) {
+    std::size_t at = skip_blanks(text, 0);
+    geo_point point;
+    if (!read_half(text, at, 'N', 'S', point.latitude)) return std::nullopt;
+    at = skip_blanks(text, at);
+    if (!read_half(text, at, 'E', 'W', point.longitude)) return std::nullopt;
+    // A digit or point right after the letter means the letter stood inside a number, as the e of
+    // "017:00:1e999 E" does. Anything else may follow: it is not read, and may be a comment.
+    if (at < text.size() && (is_digit(text[at]) || text[at] == '.')) return std::nullopt;
+    return point;
 }

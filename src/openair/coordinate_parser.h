@@ -1,6 +1,8 @@
 // Coordinate text of OpenAir DP, V X= and DB lines, and the decimal numbers inside it.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "common/record.h"
@@ -11,6 +13,9 @@
 double read_number(std::string_view text, std::size_t& length);
 double read_number(std::string_view text);
 
-// Latitude then longitude, each written as D:M:S or D:M with its hemisphere letter after a
-// blank or glued on: 48:10:00 N 017:05:00 E, 48:10:00N 017:05:00E, 48:10.5 N 017:05.5 E.
-geo_point parse_coordinate(std::string_view text);
+// Latitude then longitude, each D, D:M or D:M:S (unsigned decimal numbers, minutes and seconds at
+// most 60) with its hemisphere letter after any blanks and tabs: 48:10:00 N 017:05:00 E,
+// 48:10:00N 017:05:00W, 48:10.5 N 017:05.5 E, 45.5 N 6.3333 E. Leading blanks and tabs are
+// skipped and the text after the longitude's letter is not read, unless it starts with a digit or
+// a point. Any other text is not understood.
+std::optional<geo_point> parse_coordinate(std::string_view text);

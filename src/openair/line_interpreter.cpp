@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "geometry/constants.h"
@@ -40,13 +41,16 @@ bool all_on_globe_from(const conversion_state& state, std::size_t first) {
     return true;
 }
 
+line_outcome applied() { return {}; }
+line_outcome not_understood(line_status status) { return {record_end::none, status}; }
+
 line_outcome apply_comment(conversion_state& state, std::string_view line) {
     if (state.comment_shift_due) {
         state.comment_shift_due = false;
         std::swap(state.current_comment, state.pending_comment);
     }
     state.pending_comment.assign(comment_text(line));
-    return {};
+    return applied();
 }
 
 line_outcome apply_class(conversion_state& state, std::string_view line) {
@@ -55,7 +59,7 @@ line_outcome apply_class(conversion_state& state, std::string_view line) {
         std::swap(state.current_class, state.pending_class);
     }
     state.pending_class.assign(tail(line, VALUE_POSITION));
-    return {};
+    return applied();
 }
 
 void start_record(conversion_state& state) {
@@ -71,6 +75,7 @@ void start_record(conversion_state& state) {
 
 line_outcome apply_name(conversion_state& state, std::string_view line) {
     line_outcome outcome;
+    outcome.ended = record_end::opened;
     if (state.record_open) outcome.ended = finish_record(state) ? record_end::finished : record_end::empty;
     start_record(state);
     state.name.assign(tail(line, VALUE_POSITION));
@@ -79,42 +84,53 @@ line_outcome apply_name(conversion_state& state, std::string_view line) {
 
 line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
     state.lower_limit.assign(tail(line, VALUE_POSITION));
-    return {};
+    return applied();
 }
 
 line_outcome apply_upper_limit(conversion_state& state, std::string_view line) {
     state.upper_limit.assign(tail(line, VALUE_POSITION));
-    return {};
+    return applied();
 }
 
 line_outcome apply_point(conversion_state& state, std::string_view line) {
-    const geo_point point = parse_coordinate(tail(line, VALUE_POSITION));
-    if (on_globe(point)) state.point_list.push_back(point);
-    return {};
+    const std::optional<geo_point> point = parse_coordinate(tail(line, VALUE_POSITION));
+    if (!point) return not_understood(line_status::coordinates_not_understood);
+    if (!on_globe(*point)) return not_understood(line_status::point_off_globe);
+    state.point_list.push_back(*point);
+    return applied();
 }
 
 line_outcome apply_variable(conversion_state& state, std::string_view line) {
     switch (line[V_SUBKEY_POSITION]) {
         case 'D': case 'd':
-            // "V D=+" is clockwise.
-            state.direction = line[V_VALUE_POSITION] == '+' ? -1 : 1;
-            break;
+            // "V D=+" is clockwise, "V D=-" counter-clockwise; the rest of the line is not read.
+            switch (line[V_VALUE_POSITION]) {
+                case '+': state.direction = -1; return applied();
+                case '-': state.direction = 1; return applied();
+                default: return not_understood(line_status::direction_not_understood);
+            }
         case 'X': case 'x': {
-            const geo_point centre = parse_coordinate(tail(line, V_VALUE_POSITION));
-            if (on_globe(centre)) state.centre = centre;
-            break;
+            const std::optional<geo_point> centre = parse_coordinate(tail(line, V_VALUE_POSITION));
+            if (!centre) return not_understood(line_status::coordinates_not_understood);
+            if (!on_globe(*centre)) return not_understood(line_status::point_off_globe);
+            state.centre = *centre;
+            return applied();
         }
+        case 'W': case 'w': case 'Z': case 'z':  // airway width and altitude: no shape of their own
+            return applied();
         default:
-            break;
+            return not_understood(line_status::unknown_variable);
     }
-    return {};
 }
 
 // A shape whose points are not all on the globe is taken back whole: no infinity, and no
 // latitude beyond a pole, reaches the map.
 line_outcome apply_circle(conversion_state& state, std::string_view line) {
-    const double radius = read_number(tail(line, VALUE_POSITION)) * METRES_PER_NAUTICAL_MILE;
-    if (!std::isfinite(radius)) return {};
+    std::size_t length = 0;
+    const double radius = read_number(tail(line, VALUE_POSITION), length) * METRES_PER_NAUTICAL_MILE;
+    if (length == 0) return not_understood(line_status::no_radius);
+    if (!(radius > 0.0)) return not_understood(line_status::radius_not_positive);
+    if (!std::isfinite(radius)) return not_understood(line_status::radius_too_large);
     const double previous_radius = state.radius_m;
     const std::size_t first = state.point_list.size();
     state.radius_m = radius;
@@ -122,47 +138,89 @@ line_outcome apply_circle(conversion_state& state, std::string_view line) {
     if (!all_on_globe_from(state, first)) {
         state.point_list.resize(first);
         state.radius_m = previous_radius;
+        return not_understood(line_status::circle_off_globe);
     }
-    return {};
+    return applied();
 }
 
-line_outcome apply_arc(conversion_state& state, std::string_view line) {
-    const std::string_view value = tail(line, VALUE_POSITION);
-    const std::size_t comma = value.find(',');
-    if (comma == std::string_view::npos) return {};  // no end point
-    const geo_point start = parse_coordinate(value.substr(0, comma));
-    const geo_point end = parse_coordinate(value.substr(comma + 1));
-    if (!on_globe(start) || !on_globe(end)) return {};
-
+// Runs `draw`, which sets arc_start and arc_end and appends the arc, and takes it back whole when
+// a point of it is off the globe.
+template <typename Draw>
+line_outcome draw_arc(conversion_state& state, Draw draw) {
     const geo_point previous_start = state.arc_start;
     const geo_point previous_end = state.arc_end;
     const double previous_radius = state.radius_m;
     const std::size_t first = state.point_list.size();
-    state.arc_start = start;
-    state.arc_end = end;
-    add_arc(state);
+    draw();
     if (!all_on_globe_from(state, first) || !std::isfinite(state.radius_m)) {
         state.point_list.resize(first);
         state.arc_start = previous_start;
         state.arc_end = previous_end;
         state.radius_m = previous_radius;
+        return not_understood(line_status::arc_off_globe);
     }
-    return {};
+    return applied();
 }
+
+line_outcome apply_arc(conversion_state& state, std::string_view line) {
+    const std::string_view value = tail(line, VALUE_POSITION);
+    const std::size_t comma = value.find(',');
+    if (comma == std::string_view::npos) return not_understood(line_status::no_comma);
+    const std::optional<geo_point> start = parse_coordinate(value.substr(0, comma));
+    if (!start) return not_understood(line_status::first_point_not_understood);
+    if (!on_globe(*start)) return not_understood(line_status::first_point_off_globe);
+    const std::optional<geo_point> end = parse_coordinate(value.substr(comma + 1));
+    if (!end) return not_understood(line_status::second_point_not_understood);
+    if (!on_globe(*end)) return not_understood(line_status::second_point_off_globe);
+    return draw_arc(state, [&] {
+        state.arc_start = *start;
+        state.arc_end = *end;
+        add_arc(state);
+    });
+}
+
+// "DA radius, start bearing, end bearing": nautical miles, degrees clockwise from true north.
+line_outcome apply_bearing_arc(conversion_state& state, std::string_view line) {
+    const std::string_view value = tail(line, VALUE_POSITION);
+    const std::size_t first_comma = value.find(',');
+    const std::size_t second_comma = first_comma == std::string_view::npos ? first_comma : value.find(',', first_comma + 1);
+    if (second_comma == std::string_view::npos) return not_understood(line_status::too_few_values);
+    std::size_t length = 0;
+    const double radius = read_number(value.substr(0, first_comma), length) * METRES_PER_NAUTICAL_MILE;
+    if (length == 0) return not_understood(line_status::no_radius);
+    const double start_bearing = read_number(value.substr(first_comma + 1, second_comma - first_comma - 1), length);
+    if (length == 0) return not_understood(line_status::no_start_bearing);
+    const double end_bearing = read_number(value.substr(second_comma + 1), length);
+    if (length == 0) return not_understood(line_status::no_end_bearing);
+    if (!(radius > 0.0)) return not_understood(line_status::radius_not_positive);
+    if (!std::isfinite(radius)) return not_understood(line_status::radius_too_large);
+    if (!std::isfinite(start_bearing) || !std::isfinite(end_bearing)) return not_understood(line_status::bearing_too_large);
+    return draw_arc(state, [&] { add_bearing_arc(state, radius, start_bearing, end_bearing); });
+}
+
+// Keywords of OpenAir and its extensions that shape nothing on this map.
+line_outcome apply_nothing(conversion_state&, std::string_view) { return applied(); }
 
 using line_handler = line_outcome (*)(conversion_state&, std::string_view);
 
 struct keyword_entry {
     std::string_view keyword;
-    std::size_t shortest_line;
+    std::size_t shortest_line;  // shorter lines change nothing
+    bool short_is_understood;   // ...and say nothing: "AC" alone is an empty class, not a mistake
     line_handler apply;
 };
 
 // Matched whole and case-sensitively, in this order.
 constexpr keyword_entry KEYWORDS[] = {
-    {"*##", 6, apply_comment},      {"AC", 4, apply_class},        {"AN", 0, apply_name},
-    {"AL", 4, apply_lower_limit},   {"AH", 4, apply_upper_limit},  {"DP", 4, apply_point},
-    {"V", 5, apply_variable},       {"DC", 4, apply_circle},       {"DB", 4, apply_arc},
+    {"*##", 6, true, apply_comment},     {"AC", 4, true, apply_class},   {"AN", 0, true, apply_name},
+    {"AL", 4, true, apply_lower_limit},  {"AH", 4, true, apply_upper_limit},
+    {"DP", 4, false, apply_point},       {"V", 5, false, apply_variable}, {"DC", 4, false, apply_circle},
+    {"DB", 4, false, apply_arc},         {"DA", 4, false, apply_bearing_arc},
+    {"AT", 0, true, apply_nothing}, {"AY", 0, true, apply_nothing}, {"AF", 0, true, apply_nothing},
+    {"AG", 0, true, apply_nothing}, {"AA", 0, true, apply_nothing}, {"AX", 0, true, apply_nothing},
+    {"AI", 0, true, apply_nothing}, {"AR", 0, true, apply_nothing}, {"SP", 0, true, apply_nothing},
+    {"SB", 0, true, apply_nothing}, {"DY", 0, true, apply_nothing}, {"TO", 0, true, apply_nothing},
+    {"TC", 0, true, apply_nothing},
 };
 
 }  // namespace
@@ -178,13 +236,58 @@ std::string_view comment_text(std::string_view line) {
     return window.substr(0, window.size() - COMMENT_TEXT_END_CUT);
 }
 
+std::string_view line_keyword(std::string_view line) { return line.substr(0, line.find_first_of(" \t")); }
+
+namespace {
+
+// Keywords are one to three bytes: compared here byte by byte rather than through memcmp.
+bool same_keyword(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 line_outcome interpret_line(conversion_state& state, std::string_view line) {
-    const std::string_view keyword = line.substr(0, line.find_first_of(" \t"));
+    const std::string_view keyword = line_keyword(line);
     for (const keyword_entry& entry : KEYWORDS) {
-        if (keyword == entry.keyword) {
+        if (same_keyword(keyword, entry.keyword)) {
             if (line.size() >= entry.shortest_line) return entry.apply(state, line);
-            return {};
+            return entry.short_is_understood ? applied() : not_understood(line_status::too_short);
         }
     }
-    return {};
+    if (keyword.starts_with('*')) return applied();  // a comment line
+    if (line.find_first_not_of(" \t") == std::string_view::npos) return applied();  // a blank line
+    return not_understood(keyword.empty() ? line_status::indented : line_status::unknown_keyword);
+}
+
+std::string_view status_reason(line_status status) {
+    switch (status) {
+        case line_status::applied: return "understood";
+        case line_status::unknown_keyword: return "unknown keyword";
+        case line_status::indented: return "it starts with a blank or tab";
+        case line_status::too_short: return "no value";
+        case line_status::coordinates_not_understood: return "coordinates not understood";
+        case line_status::point_off_globe: return "point off the globe";
+        case line_status::first_point_not_understood: return "first point not understood";
+        case line_status::first_point_off_globe: return "first point off the globe";
+        case line_status::second_point_not_understood: return "second point not understood";
+        case line_status::second_point_off_globe: return "second point off the globe";
+        case line_status::no_comma: return "no comma between its two points";
+        case line_status::no_radius: return "no radius";
+        case line_status::radius_not_positive: return "radius not above 0";
+        case line_status::radius_too_large: return "radius too large";
+        case line_status::too_few_values: return "fewer than three values";
+        case line_status::no_start_bearing: return "no start bearing";
+        case line_status::no_end_bearing: return "no end bearing";
+        case line_status::bearing_too_large: return "bearing too large";
+        case line_status::circle_off_globe: return "circle runs off the globe";
+        case line_status::arc_off_globe: return "arc runs off the globe";
+        case line_status::direction_not_understood: return "direction neither + nor -";
+        case line_status::unknown_variable: return "unknown variable";
+    }
+    return "not understood";
 }

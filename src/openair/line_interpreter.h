@@ -6,20 +6,54 @@
 
 #include "common/record.h"
 
-// What an AN line did with the record before it.
+// What an AN line did with the record before it; every AN line gives something other than none.
 enum class record_end : std::uint8_t {
-    none,      // no record was open
+    none,      // not an AN line
+    opened,    // no record was open: this line starts the first one
     finished,  // state.finished holds it, ready to be written
     empty,     // it had no point, so there is nothing to write
+};
+
+// Whether a line was understood, and if not, why it changed nothing.
+enum class line_status : std::uint8_t {
+    applied,  // understood (or one of the lines that are read in silence)
+    unknown_keyword,
+    indented,   // text after leading blanks or tabs
+    too_short,  // a shape or V line without a value
+    coordinates_not_understood,
+    point_off_globe,
+    first_point_not_understood,
+    first_point_off_globe,
+    second_point_not_understood,
+    second_point_off_globe,
+    no_comma,
+    no_radius,
+    radius_not_positive,
+    radius_too_large,
+    too_few_values,
+    no_start_bearing,
+    no_end_bearing,
+    bearing_too_large,
+    circle_off_globe,
+    arc_off_globe,
+    direction_not_understood,
+    unknown_variable,
 };
 
 // What one line did, for the run loop, which knows the file and the line, to act on.
 struct line_outcome {
     record_end ended = record_end::none;
+    line_status status = line_status::applied;
 };
 
-// Lines whose keyword is not known, or that are too short for it, change nothing.
+// A line that is not understood changes nothing and says why in its status.
 line_outcome interpret_line(conversion_state& state, std::string_view line);
+
+// Why a line was not understood, in a few words ("coordinates not understood").
+std::string_view status_reason(line_status status);
+
+// The keyword of a line: its text before the first blank or tab.
+std::string_view line_keyword(std::string_view line);
 
 // The comment text of a "*##" line: six characters are cut from the end, leading blanks from
 // the start.

@@ -23,6 +23,7 @@ constexpr const char* WRITING_FAILED = "error: Unsuccessful file writing!\n";
 constexpr const char* CLOSING_FAILED = "error: Unsuccessful file closing!\n";
 constexpr const char* MAP_IS_INPUT = "error: The map would replace the input!\n";
 constexpr const char* PREVIEW_IS_INPUT = "error: The preview would replace the input!\n";
+constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
 
 // The fixed message on standard output, and the reason on standard error.
 int fail(const char* message, const std::string& reason) {
@@ -93,9 +94,13 @@ int run_convert(const run_options& options) {
     state.label_template = options.label_template;
     line_reader reader;
     reader.file = input;
+    warning_report warnings;
+    warnings.input_name = options.input_name;
+    warnings.stream = stderr;
     conversion_outputs outputs;
     outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
+    outputs.warnings = &warnings;
     convert(reader, state, outputs);
 
     if (reader.failed || map.failed || preview.failed) {
@@ -105,6 +110,15 @@ int run_convert(const run_options& options) {
         if (reader.failed) return fail(READING_FAILED, because("cannot read input", options.input_name, reader.error));
         if (map.failed) return fail(WRITING_FAILED, because("cannot write map", options.map_name, map.error));
         return fail(WRITING_FAILED, because("cannot write preview", preview_name, preview.error));
+    }
+    if (options.strict && warnings.count > 0) {
+        // The warnings and their count on standard error say why.
+        abandon_replacing(map_file);
+        if (options.svg) abandon_replacing(preview_file);
+        std::fclose(input);
+        std::fputs(STRICT_FAILED, stdout);
+        std::fflush(stdout);
+        return EXIT_FAILED;
     }
     const bool input_closed = std::fclose(input) == 0;
     const int input_error = errno;

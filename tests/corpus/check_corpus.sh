@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Converts a copy of every *.txt of CORPUS_DIR in WORKDIR and checks each map against its input:
-# exit status 0 and no output, one [RGN40] block for every AN record that has a point, every line
+# exit status 0, no output and no warning (empty standard error), one [RGN40] block for every AN record that has a point, every line
 # ended by CR LF, and every coordinate pair within -90..90 and -180..180.
 # The record count is made here from the input alone, not by the converter.
 # usage: check_corpus.sh ZELKOR CORPUS_DIR WORKDIR
@@ -21,7 +21,8 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 # Prints the number of AN records that have at least one point. A line ends at CR LF, LF or CR;
 # a UTF-8 byte-order mark before the first line is not part of it. The keyword is the text up to
 # the first blank or tab, matched whole and case-sensitively. An AN line starts a record; a DP or
-# DC line whose value starts with a number, or a DB line with a comma, gives the record a point.
+# DC line whose value starts with a number, a DB line with a comma, or a DA line with two, gives
+# the record a point.
 count_records_with_points() {
   awk 'BEGIN { RS = "\r\n|\r|\n" }
     NR == 1 && substr($0, 1, 3) == "\357\273\277" { $0 = substr($0, 4) }
@@ -32,6 +33,7 @@ count_records_with_points() {
       else if (!open) next
       else if ((keyword == "DP" || keyword == "DC") && value ~ /^[ \t]*[-+]?[0-9.]*[0-9]/) has_point = 1
       else if (keyword == "DB" && index(value, ",") > 0) has_point = 1
+      else if (keyword == "DA" && value ~ /,.*,/) has_point = 1
     }
     END { print records + has_point }' "$1"
 }
@@ -66,13 +68,15 @@ failures=0
 for input in "${inputs[@]}"; do
   name=$(basename "$input" .txt)
   cat "$input" >"$work/$name.txt" || exit 1
-  stdout=$(cd "$work" && "$zelkor" "$name.txt")
+  stdout=$(cd "$work" && "$zelkor" "$name.txt" 2>"$work/$name.stderr")
   status=$?
   problem=""
   if [ "$status" -ne 0 ]; then
     problem="exit status $status, expected 0; output: $stdout"
   elif [ -n "$stdout" ]; then
     problem="unexpected output: $stdout"
+  elif [ -s "$work/$name.stderr" ]; then
+    problem="warnings, expected none: $(head -n 5 "$work/$name.stderr")"
   elif [ ! -f "$work/$name.mp" ]; then
     problem="no map file $name.mp"
   else

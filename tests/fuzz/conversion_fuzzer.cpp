@@ -21,6 +21,7 @@
 #include "mapout/map_writer.h"
 #include "run/conversion.h"
 #include "run/line_reader.h"
+#include "run/warnings.h"
 #include "svgout/preview_writer.h"
 
 namespace {
@@ -231,9 +232,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     map_output output;
     preview_output preview;
+    warning_report warnings;  // counted, not printed
     conversion_outputs outputs;
     outputs.map = &output;
     outputs.preview = &preview;
+    outputs.warnings = &warnings;
     line_reader reader;
     reader.memory = bytes;
 
@@ -241,6 +244,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string map(buffered_text(output));  // without a file: the whole map
     if (reader.failed) fail(map, 0, "reader.failed set on an in-memory input");
     if (output.failed) fail(map, 0, "output.failed set on an in-memory map");
+    // At most one warning a line, and one for the last record, which ends with the input.
+    if (warnings.count > reader.line_number + 1) fail(map, 0, "more warnings than lines");
     check_map(map);
     if (preview.failed) fail(map, 0, "preview.failed set on an in-memory preview");
     check_preview(map, std::string(preview_text(preview)));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "geometry/constants.h"
 #include "geometry/shapes.h"
@@ -136,4 +137,30 @@ TEST(add_arc, a_sweep_just_short_of_a_full_turn_takes_100_steps) {
     // The single-precision 1/360 lifts 100 * 359.99999999999994 / 360 to 100.
     EXPECT_EQ(static_cast<int>((100 * 359.99999999999994) * ONE_OVER_FULL_TURN), 100);
     EXPECT_EQ(static_cast<int>((100 * 359.99999999999994) / 360.0), 99);
+}
+
+TEST(add_bearing_arc, runs_from_bearing_to_bearing_through_add_arc) {
+    // Figures worked out for 48:00:00 N 017:00:00 E, 5 NM, bearings 0 to 90.
+    const auto pair = [](const geo_point& p) { return "(" + fixed5(p.latitude) + "," + fixed5(p.longitude) + ")"; };
+    conversion_state state = state_around(48.0, 17.0);
+    state.direction = -1;
+    add_bearing_arc(state, 5 * METRES_PER_NAUTICAL_MILE, 0.0, 90.0);
+    ASSERT_EQ(state.point_list.size(), 26u);
+    const std::vector<std::string> clockwise = {"(48.08328,17.00000)", "(48.08311,17.00782)", "(48.08262,17.01560)"};
+    for (std::size_t i = 0; i < clockwise.size(); ++i) EXPECT_EQ(pair(state.point_list[i]), clockwise[i]) << i;
+    EXPECT_EQ(pair(state.point_list[24]), "(48.00523,17.12421)");
+    EXPECT_EQ(pair(state.point_list[25]), "(48.00000,17.12446)");
+    // Both ends are the points at their bearings, and the arc starts and ends on them.
+    EXPECT_EQ(state.point_list.front().latitude, state.arc_start.latitude);
+    EXPECT_EQ(state.point_list.back().longitude, state.arc_end.longitude);
+    EXPECT_EQ(state.arc_start.latitude, std::sin(90.0 * DEG_TO_RAD) * 9260.0 * DEG_LAT_PER_METRE + 48.0);
+    EXPECT_NEAR(state.radius_m, 9260.0, 1e-6);  // recomputed from the start point
+
+    state.point_list.clear();
+    state.direction = 1;
+    add_bearing_arc(state, 5 * METRES_PER_NAUTICAL_MILE, 0.0, 90.0);
+    ASSERT_EQ(state.point_list.size(), 77u);
+    EXPECT_EQ(pair(state.point_list[0]), "(48.08328,17.00000)");
+    EXPECT_EQ(pair(state.point_list[1]), "(48.08311,16.99219)");
+    EXPECT_EQ(pair(state.point_list[76]), "(48.00000,17.12446)");
 }

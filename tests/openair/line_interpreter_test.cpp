@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/shapes.h"
 #include "openair/line_interpreter.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 struct interpreter {
     conversion_state state;
     line_outcome last;
-    void lines(std::initializer_list<std::string_view> input) {
+    void lines(std::initializer_list<std::string> input) {
         for (const std::string_view line : input) last = interpret_line(state, line);
     }
 };
@@ -39,18 +40,23 @@ TEST(interpret_line, reads_the_v_line_at_fixed_positions) {
     const struct {
         const char* line;
         int direction;
+        line_status status;
     } directions[] = {
-        {"V D=+", -1}, {"V D=-", 1}, {"V d=+", -1}, {"V D=-;", 1}, {"V D= +", 1}, {"V D=x", 1},
-        {"V D=", 7},   // too short: unchanged
-        {"V  D=+", 7},  // a blank at the sub-key position
-        {"V\tD=+", -1},
-        {"V W=+", 7}, {"V Z=+", 7},
+        {"V D=+", -1, line_status::applied},  {"V D=-", 1, line_status::applied},
+        {"V d=+", -1, line_status::applied},  {"V D=-;", 1, line_status::applied},  // the rest is not read
+        {"V\tD=+", -1, line_status::applied},
+        {"V D= +", 7, line_status::direction_not_understood}, {"V D=x", 7, line_status::direction_not_understood},
+        {"V D=", 7, line_status::too_short},
+        {"V  D=+", 7, line_status::unknown_variable},  // a blank at the sub-key position
+        {"V Q=+", 7, line_status::unknown_variable},
+        {"V W=+", 7, line_status::applied}, {"V z=+", 7, line_status::applied},  // airway width, altitude
     };
     for (const auto& c : directions) {
         interpreter t;
         t.state.direction = 7;
         t.lines({c.line});
         EXPECT_EQ(t.state.direction, c.direction) << c.line;
+        EXPECT_EQ(t.last.status, c.status) << c.line;
     }
     interpreter t;
     t.lines({"V X=48:10:00 N 017:05:00 E"});
@@ -58,22 +64,76 @@ TEST(interpret_line, reads_the_v_line_at_fixed_positions) {
     t.lines({"V x= 48:00:00 S 017:00:00 W "});
     EXPECT_EQ(t.state.centre.latitude, -48.0);
     EXPECT_EQ(t.state.centre.longitude, -17.0);
+    t.lines({"V X=48:00:00 S"});
+    EXPECT_EQ(t.last.status, line_status::coordinates_not_understood);
+    t.lines({"V X=91:00:00 N 017:00:00 E"});
+    EXPECT_EQ(t.last.status, line_status::point_off_globe);
+    EXPECT_EQ(t.state.centre.latitude, -48.0);
 }
 
+// Each line after "AN Zone": what it changes (one field, or none) and its status.
 TEST(interpret_line, matches_whole_keywords_case_sensitively) {
-    interpreter t;
-    t.lines({"AN Zone", "ac D", "AC:D", "ACD", "*##text", "dp 48:00:00 N 017:00:00 E", "DP48:00:00 N 017:00:00 E",
-             "DA 1,2,3", "DY 48:00:00 N 017:00:00 E", "AT 48:00:00 N 017:00:00 E", "SP 0,1,0,0,0", " AN X", "",
-             "AL", "AH ", "DP 1"});
-    EXPECT_EQ(t.state.name, "Zone");
-    EXPECT_EQ(t.state.pending_class, "");
-    EXPECT_EQ(t.state.pending_comment, "");
-    EXPECT_EQ(t.state.lower_limit, "");
-    EXPECT_EQ(t.state.upper_limit, "");   // "AH " is shorter than four characters
-    EXPECT_EQ(point_count(t.state), 1u);  // only "DP 1", which is long enough
-    t.lines({"AL\tGND", "AH  FL95"});
-    EXPECT_EQ(t.state.lower_limit, "GND");
-    EXPECT_EQ(t.state.upper_limit, " FL95");  // leading blanks stay
+    enum class field { none, klass, comment, lower, upper, points };
+    const struct {
+        const char* line;
+        line_status status;
+        field changed;
+        const char* value;  // the changed field's new value; for points, their number
+    } cases[] = {
+        {"AC D", line_status::applied, field::klass, "D"},
+        {"ac D", line_status::unknown_keyword, field::none, ""},
+        {"AC:D", line_status::unknown_keyword, field::none, ""},
+        {"ACD", line_status::unknown_keyword, field::none, ""},
+        {"AC", line_status::applied, field::none, ""},  // too short, and never worth a word
+        {"*## kept123456", line_status::applied, field::comment, "kept"},
+        {"*##text", line_status::applied, field::none, ""},  // a comment line of another kind
+        {"*## ", line_status::applied, field::none, ""},
+        {"* plain comment", line_status::applied, field::none, ""},
+        {"DP 48:00:00 N 017:00:00 E", line_status::applied, field::points, "1"},
+        {"dp 48:00:00 N 017:00:00 E", line_status::unknown_keyword, field::none, ""},
+        {"DP48:00:00 N 017:00:00 E", line_status::unknown_keyword, field::none, ""},
+        {"  DP 48:00:00 N 017:00:00 E", line_status::indented, field::none, ""},
+        {" AN X", line_status::indented, field::none, ""},
+        {"DP", line_status::too_short, field::none, ""},
+        {"DP ", line_status::too_short, field::none, ""},
+        {"DP 1", line_status::coordinates_not_understood, field::none, ""},
+        {"DC", line_status::too_short, field::none, ""},
+        {"DB ", line_status::too_short, field::none, ""},
+        {"DA", line_status::too_short, field::none, ""},
+        {"XX", line_status::unknown_keyword, field::none, ""},
+        {"DY 48:00:00 N 017:00:00 E", line_status::applied, field::none, ""},
+        {"AT 48:00:00 N 017:00:00 E", line_status::applied, field::none, ""},
+        {"SP 0,1,0,0,0", line_status::applied, field::none, ""},
+        {"", line_status::applied, field::none, ""},
+        {" \t ", line_status::applied, field::none, ""},
+        {"AL", line_status::applied, field::none, ""},
+        {"AH ", line_status::applied, field::none, ""},  // shorter than four characters
+        {"AL\tGND", line_status::applied, field::lower, "GND"},
+        {"AH  FL95", line_status::applied, field::upper, " FL95"},  // leading blanks stay
+    };
+    for (const auto& c : cases) {
+        interpreter t;
+        t.lines({"AN Zone"});
+        t.lines({c.line});
+        const auto expect = [&](field f, const std::string& actual) {
+            EXPECT_EQ(actual, c.changed == f ? c.value : "") << '"' << c.line << '"';
+        };
+        expect(field::klass, t.state.pending_class);
+        expect(field::comment, t.state.pending_comment);
+        expect(field::lower, t.state.lower_limit);
+        expect(field::upper, t.state.upper_limit);
+        expect(field::points, point_count(t.state) == 0 ? "" : std::to_string(point_count(t.state)));
+        EXPECT_EQ(t.state.name, "Zone") << '"' << c.line << '"';
+        EXPECT_EQ(t.last.status, c.status) << '"' << c.line << '"';
+    }
+    // The other keywords of OpenAir and its extensions that shape nothing are read in silence.
+    for (const char* keyword : {"AT", "AY", "AF", "AG", "AA", "AX", "AI", "AR", "SP", "SB", "DY", "TO", "TC"}) {
+        interpreter t;
+        t.lines({std::string(keyword) + " x"});
+        EXPECT_EQ(t.last.status, line_status::applied) << keyword;
+        t.lines({std::string(keyword) + "x"});
+        EXPECT_EQ(t.last.status, line_status::unknown_keyword) << keyword;
+    }
 }
 
 TEST(interpret_line, starts_a_record_at_every_an_line) {
@@ -83,7 +143,9 @@ TEST(interpret_line, starts_a_record_at_every_an_line) {
     EXPECT_EQ(t.state.direction, -1);
     EXPECT_EQ(t.state.lower_limit, "");
     EXPECT_EQ(point_count(t.state), 0u);
-    EXPECT_EQ(t.last.ended, record_end::none);  // nothing was open before
+    EXPECT_EQ(t.last.ended, record_end::opened);  // nothing was open before
+    t.lines({"AY x"});
+    EXPECT_EQ(t.last.ended, record_end::none);  // not an AN line
     t.lines({"DP 48:00:00 N 017:00:00 E", "AN Next"});
     EXPECT_EQ(t.last.ended, record_end::finished);
     EXPECT_EQ(t.state.finished.label, "  - ");
@@ -106,26 +168,84 @@ TEST(interpret_line, keeps_class_and_comment_pending_until_the_next_record_begin
     EXPECT_EQ(t.state.pending_class, "B");
 }
 
-TEST(interpret_line, a_line_with_numbers_that_are_not_finite_changes_nothing) {
+// Every line that is not understood changes nothing, shapes included: no infinity, and no point
+// beyond a pole or the antimeridian, reaches the map.
+TEST(interpret_line, a_line_not_understood_changes_nothing) {
+    const struct {
+        const char* centre;  // the V X= line before it
+        const char* line;
+        line_status status;
+    } cases[] = {
+        {"V X=48:00:00 N 017:00:00 E", "DC 1e999", line_status::radius_too_large},
+        {"V X=48:00:00 N 017:00:00 E", "DC 1e305", line_status::radius_too_large},  // in nautical miles
+        {"V X=48:00:00 N 017:00:00 E", "DC -1e999", line_status::radius_not_positive},
+        {"V X=48:00:00 N 017:00:00 E", "DC 0", line_status::radius_not_positive},
+        {"V X=48:00:00 N 017:00:00 E", "DC -3", line_status::radius_not_positive},
+        {"V X=48:00:00 N 017:00:00 E", "DC abc", line_status::no_radius},
+        {"V X=48:00:00 N 017:00:00 E", "DC inf", line_status::no_radius},
+        {"V X=48:00:00 N 017:00:00 E", "DC  .", line_status::no_radius},
+        {"V X=89:59:00 N 017:00:00 E", "DC 2", line_status::circle_off_globe},  // runs beyond the pole
+        {"V X=48:00:00 N 179:59:00 E", "DC 2", line_status::circle_off_globe},  // and the antimeridian
+        {"V X=48:00:00 N 017:00:00 E", "DP 1e999:00:00 N 017:00:00 E", line_status::coordinates_not_understood},
+        {"V X=48:00:00 N 017:00:00 E", "DP 48:00:00 N 017:00:00", line_status::coordinates_not_understood},
+        {"V X=48:00:00 N 017:00:00 E", "DP 48:00:00 N 1e400:00:00 E", line_status::coordinates_not_understood},
+        {"V X=48:00:00 N 017:00:00 E", "V X=1e400:00:00 N 017:00:00 E", line_status::coordinates_not_understood},
+        {"V X=48:00:00 N 017:00:00 E", "DB 48:00:00 N 1e308:00:00 E, 48:00:00 N -1e308:00:00 E",
+         line_status::first_point_not_understood},
+        {"V X=90:00:00 N 017:00:00 E", "DC 1e304", line_status::circle_off_globe},  // finite, but beyond range
+        {"V X=48:00:00 N 017:00:00 E", "DP 90:00:01 N 017:00:00 E", line_status::point_off_globe},
+        {"V X=48:00:00 N 017:00:00 E", "DP 48:00:00 N 181:00:00 W", line_status::point_off_globe},
+        {"V X=48:00:00 N 017:00:00 E", "DB 48:10:00 N 017:00:00 E 48:00:00 N 017:10:00 E", line_status::no_comma},
+        {"V X=48:00:00 N 017:00:00 E", "DB ,48:00:00 N 017:10:00 E", line_status::first_point_not_understood},
+        {"V X=48:00:00 N 017:00:00 E", "DB 95:00:00 N 017:00:00 E, 48:00:00 N 017:10:00 E", line_status::first_point_off_globe},
+        {"V X=48:00:00 N 017:00:00 E", "DB 48:10:00 N 017:00:00 E, 48 N", line_status::second_point_not_understood},
+        {"V X=48:00:00 N 017:00:00 E", "DB 48:10:00 N 017:00:00 E, 48:00:00 N 190:00:00 E", line_status::second_point_off_globe},
+        // Counter-clockwise from north-east to north-west of the centre at about 2.5 km: across the pole.
+        {"V X=89:59:00 N 017:00:00 E", "DB 89:59:57 N 071:40:00 E, 89:59:57 N 037:40:00 W", line_status::arc_off_globe},
+        {"V X=48:00:00 N 017:00:00 E", "DA 5,0", line_status::too_few_values},
+        {"V X=48:00:00 N 017:00:00 E", "DA 5 0 90", line_status::too_few_values},
+        {"V X=48:00:00 N 017:00:00 E", "DA ,0,90", line_status::no_radius},
+        {"V X=48:00:00 N 017:00:00 E", "DA 5,,90", line_status::no_start_bearing},
+        {"V X=48:00:00 N 017:00:00 E", "DA 5,0,east", line_status::no_end_bearing},
+        {"V X=48:00:00 N 017:00:00 E", "DA 0,0,90", line_status::radius_not_positive},
+        {"V X=48:00:00 N 017:00:00 E", "DA -5,0,90", line_status::radius_not_positive},
+        {"V X=48:00:00 N 017:00:00 E", "DA 1e999,0,90", line_status::radius_too_large},
+        {"V X=48:00:00 N 017:00:00 E", "DA 5,1e999,90", line_status::bearing_too_large},
+        {"V X=48:00:00 N 017:00:00 E", "DA 5,0,-1e999", line_status::bearing_too_large},
+        {"V X=89:59:00 N 017:00:00 E", "DA 2,0,90", line_status::arc_off_globe},
+    };
+    for (const auto& c : cases) {
+        interpreter t;
+        t.lines({"AN Zone", c.centre, "V D=-", "DB 48:10:00 N 017:00:00 E, 48:00:00 N 017:10:00 E", "DC 1"});
+        const conversion_state before = t.state;
+        t.lines({c.line});
+        EXPECT_EQ(t.last.status, c.status) << c.line;
+        EXPECT_EQ(point_count(t.state), point_count(before)) << c.line;
+        EXPECT_EQ(t.state.radius_m, before.radius_m) << c.line;
+        EXPECT_EQ(t.state.arc_start.latitude, before.arc_start.latitude) << c.line;
+        EXPECT_EQ(t.state.arc_end.longitude, before.arc_end.longitude) << c.line;
+        EXPECT_EQ(t.state.centre.latitude, before.centre.latitude) << c.line;
+        EXPECT_EQ(t.state.direction, before.direction) << c.line;
+    }
+}
+
+TEST(interpret_line, takes_points_on_the_edges_of_the_globe) {
     interpreter t;
-    t.lines({"AN Zone", "V X=48:00:00 N 017:00:00 E", "DC 1", "DB 48:10:00 N 017:00:00 E, 48:00:00 N 017:10:00 E"});
-    const std::size_t points = point_count(t.state);
-    const double radius = t.state.radius_m;
-    const geo_point start = t.state.arc_start;
-    t.lines({"DC 1e999", "DC 1e305", "DP 1e999:00:00 N 017:00:00 E", "DP 48:00:00 N 1e400:00:00 E",
-             "V X=1e400:00:00 N 017:00:00 E", "DB 1e999:00:00 N 017:00:00 E, 48:00:00 N 017:10:00 E",
-             "DB 48:00:00 N 1e308:00:00 E, 48:00:00 N -1e308:00:00 E",
-             "DB 48:10:00 N 017:00:00 E 48:00:00 N 017:10:00 E"});  // no comma: no end point
-    EXPECT_EQ(point_count(t.state), points);
-    EXPECT_EQ(t.state.radius_m, radius);
-    EXPECT_EQ(t.state.arc_start.latitude, start.latitude);
-    EXPECT_EQ(t.state.centre.latitude, 48.0);
-    t.lines({"V X=90:00:00 N 017:00:00 E", "DC 1e304"});  // a finite radius, but longitudes beyond range
-    EXPECT_EQ(point_count(t.state), points);
-    EXPECT_EQ(t.state.radius_m, radius);
-    t.lines({"V X=48:00:00 N 017:00:00 E", "DC 2.5"});
+    t.lines({"AN Zone", "DP 90:00:00 N 180:00:00 W", "DP 90:00:00 S 180:00:00 E"});
+    EXPECT_EQ(t.last.status, line_status::applied);
+    ASSERT_EQ(point_count(t.state), 2u);
+    EXPECT_EQ(t.state.point_list[0].longitude, -180.0);
+    EXPECT_EQ(t.state.point_list[1].latitude, -90.0);
+}
+
+TEST(interpret_line, reads_a_radius_as_a_number_followed_by_anything) {
+    interpreter t;
+    t.lines({"AN Zone", "V X=48:00:00 N 017:00:00 E", "DC 2.5"});
     EXPECT_EQ(t.state.radius_m, 4630.0);
-    EXPECT_EQ(point_count(t.state), points + 101);
+    EXPECT_EQ(point_count(t.state), 101u);
+    t.lines({"DC 2NM"});
+    EXPECT_EQ(t.last.status, line_status::applied);
+    EXPECT_EQ(t.state.radius_m, 3704.0);
 }
 
 TEST(interpret_line, splits_an_arc_at_its_first_comma) {
@@ -135,28 +255,26 @@ TEST(interpret_line, splits_an_arc_at_its_first_comma) {
     EXPECT_EQ(t.state.arc_start.latitude, 48.1);
     EXPECT_EQ(t.state.arc_end.longitude, 17.15);
     EXPECT_EQ(point_count(t.state), 26u);  // clockwise by default: 24 steps between
-    t.lines({"V X=00:00:00 N 000:00:00 E", "DB ,00:00:00 N 000:09:00 E"});  // empty first text: the start is (0, 0)
-    EXPECT_EQ(t.state.radius_m, std::sqrt(0.1 * 0.1 + 0.1 * 0.1));
-    EXPECT_EQ(t.state.arc_start.latitude, 0.0);
 }
 
-TEST(interpret_line, a_line_with_points_off_the_globe_changes_nothing) {
-    interpreter t;
-    t.lines({"AN Zone", "V X=48:00:00 N 017:00:00 E"});
-    t.lines({"DP 90:00:00 N 180:00:00 W", "DP 90:00:00 S 180:00:00 E"});  // the edges are on it
-    ASSERT_EQ(point_count(t.state), 2u);
-    t.lines({"DP 90:00:01 N 017:00:00 E", "DP 48:00:00 N 180:00:01 E", "DP 48:00:00 N 181:00:00 W",
-             "V X=91:00:00 S 017:00:00 E",
-             "DB 95:00:00 N 017:00:00 E, 48:00:00 N 017:10:00 E"});
-    EXPECT_EQ(point_count(t.state), 2u);
-    EXPECT_EQ(t.state.centre.latitude, 48.0);
-    // A circle around a pole runs beyond it: taken back whole, radius included.
-    t.lines({"V X=89:59:00 N 017:00:00 E", "DC 2"});
-    EXPECT_EQ(point_count(t.state), 2u);
-    EXPECT_EQ(t.state.radius_m, 0.0);
-    // So does an arc whose intermediate points pass beyond it, counter-clockwise from north-east
-    // to north-west of the centre at about 2.5 km.
-    t.lines({"V D=-", "DB 89:59:57 N 071:40:00 E, 89:59:57 N 037:40:00 W"});
-    EXPECT_EQ(point_count(t.state), 2u);
-    EXPECT_EQ(t.state.radius_m, 0.0);
+TEST(interpret_line, draws_a_da_arc_between_its_bearings) {
+    // The same arc through the line and through the geometry, in both directions, with the spaced
+    // numbers that real files write.
+    for (const int direction : {-1, 1}) {
+        interpreter t;
+        t.lines({"AN Zone", "V X=037:02:11.00 N 113:30:37.00 W", direction == 1 ? "V D=-" : "V D=+",
+                 "DA 4.5, 17.071185, 42.995148"});
+        EXPECT_EQ(t.last.status, line_status::applied);
+        conversion_state expected;
+        expected.centre = t.state.centre;
+        expected.direction = direction;
+        add_bearing_arc(expected, 4.5 * 1852.0, 17.071185, 42.995148);
+        ASSERT_EQ(point_count(t.state), point_count(expected)) << direction;
+        for (std::size_t i = 0; i < point_count(expected); ++i) {
+            EXPECT_EQ(t.state.point_list[i].latitude, expected.point_list[i].latitude) << i;
+            EXPECT_EQ(t.state.point_list[i].longitude, expected.point_list[i].longitude) << i;
+        }
+        EXPECT_EQ(t.state.radius_m, expected.radius_m);
+        EXPECT_EQ(point_count(t.state), direction == -1 ? 9u : 94u);  // 25.9 degrees: 7 steps; 334.1: 92
+    }
 }

@@ -383,6 +383,24 @@ case "$case_name" in
     cmp -s in.svg before.svg || fail "the input changed"
     [ ! -e in.mp ] || fail "in.mp written"
     ;;
+  strict)
+    # With a warning: exit 1, the fixed message, the warnings, and the old map as it was.
+    printf 'AC D\r\nAN Alpha\r\nDP garbage\r\nDP 48:10:00 N 017:05:00 E\r\n' >bad.txt
+    printf 'old map\r\n' >bad.mp
+    want_stderr='bad.txt:3: warning: DP line ignored: coordinates not understood: "garbage"
+bad.txt: 1 warning'
+    run 1 $'error: Lines not understood, no map written!\n' --strict bad.txt
+    printf 'old map\r\n' | expect_map bad.mp
+    [ "$(ls -A)" = "$(printf 'bad.mp\nbad.txt')" ] || fail "files left behind: $(ls -A)"
+    # Without --strict the same warnings, exit 0 and the map.
+    run 0 "" bad.txt
+    grep -a -q $'^Data0=(48.16667,17.08333),(48.16667,17.08333)\r$' bad.mp || fail "map not written without --strict"
+    # With no warning, exactly as without --strict.
+    want_stderr=""
+    two_records $'\r\n' >good.txt
+    run 0 "" --strict good.txt
+    two_records_map | expect_map good.mp
+    ;;
   *) fail "unknown case $case_name" ;;
 esac
 [ $failures -eq 0 ]

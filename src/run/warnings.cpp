@@ -1,0 +1,109 @@
+#include "run/warnings.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<char, 16> HEX_DIGITS = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                             '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+constexpr unsigned char FIRST_PRINTABLE = 0x20;
+constexpr unsigned char DELETE = 0x7F;
+constexpr std::string_view CUT_MARK = "...";
+
+void append_hex(std::string& out, unsigned char byte) {
+    out += "\\x";
+    out += HEX_DIGITS[byte >> 4];
+    out += HEX_DIGITS[byte & 0x0F];
+}
+
+// The file name as given, but that a line break or another control byte in it can't break the line.
+void append_file_name(std::string& out, std::string_view name) {
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < FIRST_PRINTABLE || byte == DELETE) {
+            append_hex(out, byte);
+        } else {
+            out += c;
+        }
+    }
+}
+
+void print(warning_report& report, const std::string& text) {
+    if (report.stream == nullptr || report.stream_failed) return;
+    if (std::fwrite(text.data(), 1, text.size(), report.stream) != text.size() || std::fflush(report.stream) != 0) {
+        report.stream_failed = true;
+    }
+}
+
+// Prints "FILE:LINE: warning: " and the text.
+void warn(warning_report& report, std::size_t line_number, const std::string& text) {
+    ++report.count;
+    if (report.stream == nullptr) return;
+    std::string message;
+    append_file_name(message, report.input_name);
+    message.append(":").append(std::to_string(line_number)).append(": warning: ").append(text).append("\n");
+    print(report, message);
+}
+
+}  // namespace
+
+void append_quoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text.substr(0, MAX_QUOTED_BYTES)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < FIRST_PRINTABLE || byte >= DELETE) {
+            append_hex(out, byte);
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    if (text.size() > MAX_QUOTED_BYTES) out += CUT_MARK;
+}
+
+void warn_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status) {
+    if (report.stream == nullptr) {
+        ++report.count;
+        return;
+    }
+    const std::string_view keyword = line_keyword(line);
+    std::string text;
+    switch (status) {
+        case line_status::unknown_keyword:
+            text = "line ignored: unknown keyword ";
+            append_quoted(text, keyword);
+            break;
+        case line_status::indented:
+            text.append("line ignored: ").append(status_reason(status)).append(": ");
+            append_quoted(text, line);
+            break;
+        case line_status::too_short:
+            text.append(keyword).append(" line ignored: ").append(status_reason(status));
+            break;
+        default:
+            // The value: what follows the keyword and its blank.
+            text.append(keyword).append(" line ignored: ").append(status_reason(status)).append(": ");
+            append_quoted(text, keyword.size() < line.size() ? line.substr(keyword.size() + 1) : std::string_view{});
+            break;
+    }
+    warn(report, line_number, text);
+}
+
+void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name) {
+    std::string text = "AN record not written: it has no points: ";
+    append_quoted(text, name);
+    warn(report, line_number, text);
+}
+
+void finish_warnings(warning_report& report) {
+    if (report.count == 0 || report.stream == nullptr) return;
+    std::string summary;
+    append_file_name(summary, report.input_name);
+    summary.append(": ").append(std::to_string(report.count)).append(report.count == 1 ? " warning\n" : " warnings\n");
+    print(report, summary);
+}

@@ -1,0 +1,33 @@
+// Lines that are not understood, reported as "FILE:LINE: warning: TEXT", and their count.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "openair/line_interpreter.h"
+
+struct warning_report {
+    std::string_view input_name;  // as given on the command line
+    std::FILE* stream = nullptr;  // none: warnings are only counted
+    std::size_t count = 0;
+    bool stream_failed = false;   // a warning could not be printed; later ones are only counted
+};
+
+// Quoted values keep this many bytes of their text; a cut one is followed by "...".
+constexpr std::size_t MAX_QUOTED_BYTES = 60;
+
+// A line that interpret_line did not understand.
+void warn_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status);
+
+// A record that writes no block because it has no point, reported at its AN line.
+void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name);
+
+// "FILE: N warnings" (or "FILE: 1 warning") after the last warning; nothing when there was none.
+void finish_warnings(warning_report& report);
+
+// Appends text in double quotes, so that it stays on one line and can't drive a terminal: every
+// byte outside printable ASCII as \xHH, a tab as \t, a quote and a backslash after a backslash;
+// at most MAX_QUOTED_BYTES bytes of it.
+void append_quoted(std::string& out, std::string_view text);

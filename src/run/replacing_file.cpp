@@ -68,6 +68,15 @@ void release_slot(replacing_file& out, bool remove) {
     out.slot = -1;
 }
 
+// A link into /proc, such as /dev/stdout, stands for a file that this very process has open: a
+// map renamed over the link would reach no one, and the link would be gone for everyone.
+bool links_into_proc(const std::string& name) {
+    constexpr std::string_view PROC = "/proc/";
+    char target[PROC.size()];
+    const ssize_t length = readlink(name.c_str(), target, sizeof target);
+    return length == static_cast<ssize_t>(PROC.size()) && std::string_view(target, PROC.size()) == PROC;
+}
+
 }  // namespace
 
 bool open_replacing(replacing_file& out, std::string_view final_name) {
@@ -78,6 +87,10 @@ bool open_replacing(replacing_file& out, std::string_view final_name) {
     struct stat status {};
     if (stat(out.final_name.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
         errno = S_ISDIR(status.st_mode) ? EISDIR : ENOTSUP;
+        return false;
+    }
+    if (links_into_proc(out.final_name)) {
+        errno = ENOTSUP;
         return false;
     }
     if (final_name.empty() || final_name.back() == '/') {

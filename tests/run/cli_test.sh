@@ -133,7 +133,13 @@ case "$case_name" in
     want_stderr="zelkor: cannot create map y.mp: Operation not supported"
     run 1 "$opening" -o y.mp x.txt
     [ -p x.mp ] && [ "$(readlink y.mp)" = /dev/null ] || fail "x.mp or y.mp changed"
-    expect_files x.txt x.mp y.mp
+    # A link into /proc, as /dev/stdout is, even while it leads to a regular file (here the file
+    # that takes the program's standard output).
+    ln -s /proc/self/fd/1 z.mp
+    want_stderr="zelkor: cannot create map z.mp: Operation not supported"
+    run 1 "$opening" -o z.mp x.txt
+    [ "$(readlink z.mp)" = /proc/self/fd/1 ] || fail "z.mp changed"
+    expect_files x.txt x.mp y.mp z.mp
     ;;
   empty_input)
     : >empty.txt

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Builds the conversion fuzzer with clang++ and libFuzzer, runs it once over every committed
 # regression input, then fuzzes for SECONDS from a fresh seed corpus: the golden inputs, the
-# inputs in seeds/, a few label templates, and the OpenAir files of ../shared/corpus/openair
-# cut into pieces of at most 4 KB.
-# usage: run_fuzz.sh REPO_ROOT WORKDIR SECONDS [CXX]
-# SECONDS 0 runs the regression inputs only. Exits 77 (skipped) without clang++ and libFuzzer.
+# inputs in seeds/, a few label templates, and the OpenAir files of the corpus folder cut into
+# pieces of at most 4 KB.
+# usage: run_fuzz.sh REPO_ROOT WORKDIR SECONDS CXX CORPUS_DIR
+# SECONDS 0 runs the regression inputs only. ZELKOR_CORPUS_DIR in the environment takes the
+# place of CORPUS_DIR. Exits 77 (skipped) without clang++ and libFuzzer.
 set -uo pipefail
 SKIPPED=77
-root=$1 work=$2 seconds=$3 cxx=${4:-clang++}
+root=$1 work=$2 seconds=$3 cxx=$4 shared=${ZELKOR_CORPUS_DIR:-$5}
 here=$root/tests/fuzz
 
 if ! command -v "$cxx" >/dev/null 2>&1; then
-  echo "fuzz test skipped: $cxx not found (Debian packages: clang, libclang-rt-14-dev)"
+  echo "SKIPPED: $cxx not found (Debian packages: clang, libclang-rt-14-dev)"
   exit $SKIPPED
 fi
 rm -rf "$work" && mkdir -p "$work/obj" "$work/artifacts"
@@ -20,7 +21,7 @@ rm -rf "$work" && mkdir -p "$work/obj" "$work/artifacts"
 printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
   'extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }' >"$work/probe.cpp"
 if ! "$cxx" -fsanitize=fuzzer,address,undefined "$work/probe.cpp" -o "$work/probe" >"$work/probe.log" 2>&1; then
-  echo "fuzz test skipped: $cxx cannot build with -fsanitize=fuzzer,address,undefined (Debian package: libclang-rt-14-dev):"
+  echo "SKIPPED: $cxx cannot build with -fsanitize=fuzzer,address,undefined (Debian package: libclang-rt-14-dev):"
   cat "$work/probe.log"
   exit $SKIPPED
 fi
@@ -59,7 +60,10 @@ if [ ${#regressions[@]} -gt 0 ]; then
 else
   echo "regression inputs: none"
 fi
-[ "$seconds" -gt 0 ] || exit 0
+if [ "$seconds" -eq 0 ]; then
+  echo "NOTE: no fuzzing, only the regression inputs were run (ZELKOR_FUZZ_SECONDS=0)"
+  exit 0
+fi
 
 # A fresh seed corpus; libFuzzer adds what it finds to it.
 corpus=$work/corpus
@@ -70,7 +74,6 @@ records=$root/tests/golden/records.txt
 { printf '\x8a[c] n: L-H'; cat "$records"; } >"$corpus/template_records.txt"
 { printf '\x8d#, C, l..h, N'; cat "$records"; } >"$corpus/template_other_records.txt"
 { printf '\x80'; cat "$records"; } >"$corpus/template_empty_records.txt"
-shared=$root/../shared/corpus/openair
 pieces=0
 if [ -d "$shared" ]; then
   for file in "$shared"/*.txt; do
@@ -79,7 +82,8 @@ if [ -d "$shared" ]; then
   done
   pieces=$(find "$corpus" -name '*-[0-9][0-9][0-9][0-9]' | wc -l)
 else
-  echo "note: $shared not found; seeding from the golden inputs only"
+  echo "NOTE: seeded without the real OpenAir files: no corpus at $shared (give a folder of OpenAir" \
+    ".txt files as ZELKOR_CORPUS_DIR=DIR in the environment of ctest, or to cmake as -DZELKOR_CORPUS_DIR=DIR)"
 fi
 echo "seed corpus: $(find "$corpus" -type f | wc -l) inputs ($pieces pieces of corpus files); fuzzing for $seconds s"
 

@@ -15,6 +15,9 @@ zelkor=$1 work=$2 jobs=$3 mode=$4 source=$5
 SKIPPED=77
 TIMEOUT_S=300
 FIRST_MAP_NUMBER=42200100
+# A run of a few seconds: the quick compiler alone and one collector thread take half the CPU
+# time of the Java defaults. A Java that knows neither option ignores them.
+export JAVA_TOOL_OPTIONS="${JAVA_TOOL_OPTIONS:-} -XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC"
 
 if ! command -v mkgmap >/dev/null; then
   echo "SKIPPED: mkgmap is not on PATH (Debian: apt-get install mkgmap)"

@@ -17,14 +17,12 @@ if ! command -v "$cxx" >/dev/null 2>&1; then
 fi
 rm -rf "$work" && mkdir -p "$work/obj" "$work/artifacts"
 
-# libFuzzer comes with the compiler runtime package, which a bare clang install may lack.
+# libFuzzer comes with the compiler runtime package, which a bare clang install may lack. The
+# probe is built while the precompiled header below is.
 printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
   'extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }' >"$work/probe.cpp"
-if ! "$cxx" -fsanitize=fuzzer,address,undefined "$work/probe.cpp" -o "$work/probe" >"$work/probe.log" 2>&1; then
-  echo "SKIPPED: $cxx cannot build with -fsanitize=fuzzer,address,undefined (Debian package: libclang-rt-14-dev):"
-  cat "$work/probe.log"
-  exit $SKIPPED
-fi
+"$cxx" -fsanitize=fuzzer,address,undefined "$work/probe.cpp" -o "$work/probe" >"$work/probe.log" 2>&1 &
+probe=$!
 
 # Every library source (not main.cpp) and the target, compiled in parallel.
 flags=(-std=c++20 -O1 -g -ffp-contract=off -fno-omit-frame-pointer
@@ -32,11 +30,23 @@ flags=(-std=c++20 -O1 -g -ffp-contract=off -fno-omit-frame-pointer
 mapfile -t sources < <(cd "$root" && find src -name '*.cpp' ! -path src/run/main.cpp | sort)
 sources+=(tests/fuzz/conversion_fuzzer.cpp)
 started=$SECONDS
+# The system headers that the sources include take most of each compile: parsed once, into a
+# precompiled header. Without one (it failed to build) each source parses them itself.
+(cd "$root" && grep -h '^#include <' $(find src -name '*.h') "${sources[@]}") | sort -u >"$work/system.h"
+precompiled=()
+if "$cxx" "${flags[@]}" -x c++-header "$work/system.h" -o "$work/system.h.pch" >"$work/pch.log" 2>&1; then
+  precompiled=(-include-pch "$work/system.h.pch")
+fi
+if ! wait $probe; then
+  echo "SKIPPED: $cxx cannot build with -fsanitize=fuzzer,address,undefined (Debian package: libclang-rt-14-dev):"
+  cat "$work/probe.log"
+  exit $SKIPPED
+fi
 pids=() objects=()
 for src in "${sources[@]}"; do
   obj=$work/obj/${src//\//_}.o
   objects+=("$obj")
-  "$cxx" "${flags[@]}" -c "$root/$src" -o "$obj" &
+  "$cxx" "${flags[@]}" "${precompiled[@]}" -c "$root/$src" -o "$obj" &
   pids+=($!)
 done
 built=0

@@ -24,8 +24,9 @@ printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
 "$cxx" -fsanitize=fuzzer,address,undefined "$work/probe.cpp" -o "$work/probe" >"$work/probe.log" 2>&1 &
 probe=$!
 
-# Every library source (not main.cpp) and the target, compiled in parallel.
-flags=(-std=c++20 -O1 -g -ffp-contract=off -fno-omit-frame-pointer
+# Every library source (not main.cpp) and the target, compiled in parallel; line tables are
+# all the debug information that a sanitizer's report of a crash needs.
+flags=(-std=c++20 -O1 -gline-tables-only -ffp-contract=off -fno-omit-frame-pointer
        "-fsanitize=fuzzer,address,undefined" -fno-sanitize-recover=all -I "$root/src")
 mapfile -t sources < <(cd "$root" && find src -name '*.cpp' ! -path src/run/main.cpp | sort)
 sources+=(tests/fuzz/conversion_fuzzer.cpp)

@@ -27,7 +27,7 @@ constexpr std::string_view USAGE_BODY =
     "Options:\n"
     " -o MAP      write the map to MAP instead\n"
     " --svg       also write a picture of the map beside it (.svg instead of .mp)\n"
-    " --strict    write no map, and fail, when a line is not understood\n"
+    " --strict    fail, and write no map, when there is any warning\n"
     " --help      print this text\n"
     " --version   print the version\n"
     " --          end the options, so that a label string may start with -\n\n"

@@ -4,13 +4,15 @@
 # ended by CR LF, and every coordinate pair within -90..90 and -180..180.
 # The record count is made here from the input alone, not by the converter.
 # usage: check_corpus.sh ZELKOR CORPUS_DIR WORKDIR
-# Exits with 77 (the test is skipped) when CORPUS_DIR does not exist.
+# ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Exits with 77 (the test
+# is skipped) when the corpus folder does not exist.
 set -u
 export LC_ALL=C
-zelkor=$1 corpus=$2 work=$3
+zelkor=$1 corpus=${ZELKOR_CORPUS_DIR:-$2} work=$3
 
 if [ ! -d "$corpus" ]; then
-  echo "SKIPPED: no OpenAir corpus at $corpus (set ZELKOR_CORPUS_DIR to a folder of OpenAir .txt files)"
+  echo "SKIPPED: no OpenAir corpus at $corpus (give a folder of OpenAir .txt files as" \
+    "ZELKOR_CORPUS_DIR=DIR in the environment of ctest, or to cmake as -DZELKOR_CORPUS_DIR=DIR)"
   exit 77
 fi
 shopt -s nullglob

@@ -1,41 +1,53 @@
 #!/usr/bin/env bash
 # Builds the conversion fuzzer with clang++ and libFuzzer, runs it once over every committed
 # regression input, then fuzzes for SECONDS from a fresh seed corpus: the golden inputs, the
-# inputs in seeds/, a few label templates, and the OpenAir files of ../shared/corpus/openair
-# cut into pieces of at most 4 KB.
-# usage: run_fuzz.sh REPO_ROOT WORKDIR SECONDS [CXX]
-# SECONDS 0 runs the regression inputs only. Exits 77 (skipped) without clang++ and libFuzzer.
+# inputs in seeds/, a few label templates, and the OpenAir files of the corpus folder cut into
+# pieces of at most 4 KB.
+# usage: run_fuzz.sh REPO_ROOT WORKDIR SECONDS CXX CORPUS_DIR
+# SECONDS 0 runs the regression inputs only. ZELKOR_CORPUS_DIR in the environment takes the
+# place of CORPUS_DIR. Exits 77 (skipped) without clang++ and libFuzzer.
 set -uo pipefail
 SKIPPED=77
-root=$1 work=$2 seconds=$3 cxx=${4:-clang++}
+root=$1 work=$2 seconds=$3 cxx=$4 shared=${ZELKOR_CORPUS_DIR:-$5}
 here=$root/tests/fuzz
 
 if ! command -v "$cxx" >/dev/null 2>&1; then
-  echo "fuzz test skipped: $cxx not found (Debian packages: clang, libclang-rt-14-dev)"
+  echo "SKIPPED: $cxx not found (Debian packages: clang, libclang-rt-14-dev)"
   exit $SKIPPED
 fi
 rm -rf "$work" && mkdir -p "$work/obj" "$work/artifacts"
 
-# libFuzzer comes with the compiler runtime package, which a bare clang install may lack.
+# libFuzzer comes with the compiler runtime package, which a bare clang install may lack. The
+# probe is built while the precompiled header below is.
 printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
   'extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }' >"$work/probe.cpp"
-if ! "$cxx" -fsanitize=fuzzer,address,undefined "$work/probe.cpp" -o "$work/probe" >"$work/probe.log" 2>&1; then
-  echo "fuzz test skipped: $cxx cannot build with -fsanitize=fuzzer,address,undefined (Debian package: libclang-rt-14-dev):"
-  cat "$work/probe.log"
-  exit $SKIPPED
-fi
+"$cxx" -fsanitize=fuzzer,address,undefined "$work/probe.cpp" -o "$work/probe" >"$work/probe.log" 2>&1 &
+probe=$!
 
-# Every library source (not main.cpp) and the target, compiled in parallel.
-flags=(-std=c++20 -O1 -g -ffp-contract=off -fno-omit-frame-pointer
+# Every library source (not main.cpp) and the target, compiled in parallel; line tables are
+# all the debug information that a sanitizer's report of a crash needs.
+flags=(-std=c++20 -O1 -gline-tables-only -ffp-contract=off -fno-omit-frame-pointer
        "-fsanitize=fuzzer,address,undefined" -fno-sanitize-recover=all -I "$root/src")
 mapfile -t sources < <(cd "$root" && find src -name '*.cpp' ! -path src/run/main.cpp | sort)
 sources+=(tests/fuzz/conversion_fuzzer.cpp)
 started=$SECONDS
+# The system headers that the sources include take most of each compile: parsed once, into a
+# precompiled header. Without one (it failed to build) each source parses them itself.
+(cd "$root" && grep -h '^#include <' $(find src -name '*.h') "${sources[@]}") | sort -u >"$work/system.h"
+precompiled=()
+if "$cxx" "${flags[@]}" -x c++-header "$work/system.h" -o "$work/system.h.pch" >"$work/pch.log" 2>&1; then
+  precompiled=(-include-pch "$work/system.h.pch")
+fi
+if ! wait $probe; then
+  echo "SKIPPED: $cxx cannot build with -fsanitize=fuzzer,address,undefined (Debian package: libclang-rt-14-dev):"
+  cat "$work/probe.log"
+  exit $SKIPPED
+fi
 pids=() objects=()
 for src in "${sources[@]}"; do
   obj=$work/obj/${src//\//_}.o
   objects+=("$obj")
-  "$cxx" "${flags[@]}" -c "$root/$src" -o "$obj" &
+  "$cxx" "${flags[@]}" "${precompiled[@]}" -c "$root/$src" -o "$obj" &
   pids+=($!)
 done
 built=0
@@ -59,7 +71,10 @@ if [ ${#regressions[@]} -gt 0 ]; then
 else
   echo "regression inputs: none"
 fi
-[ "$seconds" -gt 0 ] || exit 0
+if [ "$seconds" -eq 0 ]; then
+  echo "NOTE: no fuzzing, only the regression inputs were run (ZELKOR_FUZZ_SECONDS=0)"
+  exit 0
+fi
 
 # A fresh seed corpus; libFuzzer adds what it finds to it.
 corpus=$work/corpus
@@ -70,7 +85,6 @@ records=$root/tests/golden/records.txt
 { printf '\x8a[c] n: L-H'; cat "$records"; } >"$corpus/template_records.txt"
 { printf '\x8d#, C, l..h, N'; cat "$records"; } >"$corpus/template_other_records.txt"
 { printf '\x80'; cat "$records"; } >"$corpus/template_empty_records.txt"
-shared=$root/../shared/corpus/openair
 pieces=0
 if [ -d "$shared" ]; then
   for file in "$shared"/*.txt; do
@@ -79,7 +93,8 @@ if [ -d "$shared" ]; then
   done
   pieces=$(find "$corpus" -name '*-[0-9][0-9][0-9][0-9]' | wc -l)
 else
-  echo "note: $shared not found; seeding from the golden inputs only"
+  echo "NOTE: seeded without the real OpenAir files: no corpus at $shared (give a folder of OpenAir" \
+    ".txt files as ZELKOR_CORPUS_DIR=DIR in the environment of ctest, or to cmake as -DZELKOR_CORPUS_DIR=DIR)"
 fi
 echo "seed corpus: $(find "$corpus" -type f | wc -l) inputs ($pieces pieces of corpus files); fuzzing for $seconds s"
 

@@ -49,7 +49,12 @@ TEST(add_circle, runs_counter_clockwise_from_due_east_in_101_points) {
     state.direction = -1;  // ignored by circles
     add_circle(state);
     ASSERT_EQ(state.point_list.size(), 101u);
-    EXPECT_NEAR(std::cos(48.0 * DEG_TO_RAD) * EARTH_RADIUS_M * METRE_DEG, 74403.927582, 1e-6);
+    // Due east and due north of the centre, the offsets are the radius over the two scales of the
+    // worked example: 74403.927582 m per degree of longitude at 48 N, 111194.92651750002 m per
+    // degree of latitude.
+    EXPECT_NEAR(state.point_list[0].longitude - 17.0, 9260 / 74403.927582, 1e-11);
+    EXPECT_EQ(state.point_list[0].latitude, 48.0);
+    EXPECT_NEAR(state.point_list[25].latitude - 48.0, 9260 / 111194.92651750002, 1e-11);
     const struct {
         std::size_t index;
         const char* latitude;
@@ -133,10 +138,61 @@ TEST(add_arc, sweeps_across_the_west_without_a_jump) {
     EXPECT_EQ(intermediate_points(centre, start, end, -1), 94u);
 }
 
+TEST(add_arc, follows_the_worked_quarter_of_a_5_nm_circle) {
+    // From due north to due east of 48:00:00 N 017:00:00 E at 5 NM, both points as the circle
+    // makes them. The clockwise points are the worked example's; of the counter-clockwise ones,
+    // the example gives the first two, and the rest are worked by hand: the third at 97.2
+    // degrees, the last of the 75 steps at 359.9994 degrees, a hair short of the end.
+    conversion_state circle = state_around(48.0, 17.0);
+    circle.radius_m = 5 * METRES_PER_NAUTICAL_MILE;
+    add_circle(circle);
+    const struct {
+        int direction;
+        std::size_t points;
+        const char* first_three;
+        const char* last_two;
+    } cases[] = {
+        {-1, 26, "(48.08328,17.00000)(48.08311,17.00782)(48.08262,17.01560)", "(48.00523,17.12421)(48.00000,17.12446)"},
+        {1, 77, "(48.08328,17.00000)(48.08311,16.99219)(48.08262,16.98440)", "(48.00000,17.12446)(48.00000,17.12446)"},
+    };
+    for (const auto& c : cases) {
+        conversion_state state = state_around(48.0, 17.0);
+        state.arc_start = circle.point_list[25];
+        state.arc_end = circle.point_list[0];
+        state.direction = c.direction;
+        add_arc(state);
+        ASSERT_EQ(state.point_list.size(), c.points) << c.direction;
+        std::string first_three;
+        std::string last_two;
+        for (std::size_t i = 0; i < state.point_list.size(); ++i) {
+            const std::string pair = "(" + fixed5(state.point_list[i].latitude) + "," + fixed5(state.point_list[i].longitude) + ")";
+            if (i < 3) first_three += pair;
+            if (i + 2 >= state.point_list.size()) last_two += pair;
+        }
+        EXPECT_EQ(first_three, c.first_three) << c.direction;
+        EXPECT_EQ(last_two, c.last_two) << c.direction;
+    }
+}
+
 TEST(add_arc, a_sweep_just_short_of_a_full_turn_takes_100_steps) {
-    // The single-precision 1/360 lifts 100 * 359.99999999999994 / 360 to 100.
-    EXPECT_EQ(static_cast<int>((100 * 359.99999999999994) * ONE_OVER_FULL_TURN), 100);
-    EXPECT_EQ(static_cast<int>((100 * 359.99999999999994) / 360.0), 99);
+    // Clockwise from a start at 45 degrees to an end a hair further counter-clockwise sweeps
+    // almost a full turn. The single-precision 1/360 lifts 100 steps times a sweep within
+    // 8.7e-6 degrees of 360 to 100, where the exact 1/360 would give 99; a sweep 2e-5 degrees
+    // short of 360 gives 99 all the same.
+    const double r = 10000.0;
+    const double k = std::cos(48.0 * DEG_TO_RAD) * EARTH_RADIUS_M * METRE_DEG;
+    const auto at = [&](double angle_deg) {
+        return geo_point{48.0 + std::sin(angle_deg * DEG_TO_RAD) * r / METRES_PER_DEG_LAT,
+                         17.0 + std::cos(angle_deg * DEG_TO_RAD) * r / k};
+    };
+    const struct {
+        double gap_deg;
+        std::size_t clockwise, counter_clockwise;
+    } cases[] = {{5e-6, 100, 0}, {2e-5, 99, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(intermediate_points({48.0, 17.0}, at(45.0), at(45.0 + c.gap_deg), -1), c.clockwise) << c.gap_deg;
+        EXPECT_EQ(intermediate_points({48.0, 17.0}, at(45.0), at(45.0 + c.gap_deg), 1), c.counter_clockwise) << c.gap_deg;
+    }
 }
 
 TEST(add_bearing_arc, runs_from_bearing_to_bearing_through_add_arc) {

@@ -4,10 +4,11 @@
 # the block's pairs as its points (longitude first), the same bytes on the second run, and
 # well-formed XML (xmllint --noout, left out with a note where it is missing).
 # usage: check_preview_corpus.sh ZELKOR EXAMPLE CORPUS_DIR WORKDIR
-# Without CORPUS_DIR only the example is checked, with a note.
+# ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Without a corpus only the
+# example is checked, with a note.
 set -u
 export LC_ALL=C
-zelkor=$1 example=$2 corpus=$3 work=$4
+zelkor=$1 example=$2 corpus=${ZELKOR_CORPUS_DIR:-$3} work=$4
 rm -rf "$work" && mkdir -p "$work" || exit 1
 
 inputs=("$example")
@@ -16,7 +17,8 @@ if [ -d "$corpus" ]; then
   inputs+=("$corpus"/*.txt)
   shopt -u nullglob
 else
-  echo "NOTE: no OpenAir corpus at $corpus, so only the example was checked (set ZELKOR_CORPUS_DIR to a folder of OpenAir .txt files)"
+  echo "NOTE: no OpenAir corpus at $corpus, so only the example was checked (give a folder of OpenAir" \
+    ".txt files as ZELKOR_CORPUS_DIR=DIR in the environment of ctest, or to cmake as -DZELKOR_CORPUS_DIR=DIR)"
 fi
 xmllint=1
 if ! command -v xmllint >/dev/null; then

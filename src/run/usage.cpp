@@ -15,7 +15,8 @@ constexpr std::string_view BANNER_END = ", OpenAir to Gpsmapper converter\n";
 constexpr std::string_view USAGE_BODY =
     "Description:\n"
     " zelkor reads an OpenAir airspace file and writes a Gpsmapper .mp map file.\n"
-    " Lines may end in CR LF, LF or CR.\n\n"
+    " Lines may end in CR LF, LF or CR. Each line that is not understood is named\n"
+    " on standard error as FILE:LINE: warning: ..., and the rest is converted.\n\n"
     "Syntax:\n"
     " zelkor [options] [--] [<label string>] <file.txt>\n"
     "   - writes the map beside the input: a three-letter extension that starts\n"

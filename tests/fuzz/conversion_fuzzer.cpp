@@ -205,7 +205,8 @@ void check_preview(const std::string& map, const std::string& preview) {
         }
         i += length - 1;
     }
-    if (count_of(preview, "<path class=\"airspace ") != count_of(map, "[RGN40]\r\n")) {
+    // A block starts on a line of its own; a label may end in the same text.
+    if (count_of(preview, "<path class=\"airspace ") != count_of(map, "\n[RGN40]\r\n")) {
         fail(preview, 0, "preview: its outlines are not the map's blocks");
     }
 }

@@ -63,7 +63,8 @@ echo "built $fuzzer from ${#sources[@]} sources in $((SECONDS - started)) s"
 mapfile -t regressions < <(find "$here/regressions" -type f ! -name README.md 2>/dev/null | sort)
 if [ ${#regressions[@]} -gt 0 ]; then
   if ! "$fuzzer" "${regressions[@]}" >"$work/regressions.log" 2>&1; then
-    tail -n 120 "$work/regressions.log"
+    # Indented, so that no line of libFuzzer's passes for one of the NOTE or SKIPPED lines of this test.
+    tail -n 120 "$work/regressions.log" | sed 's/^/  | /'
     echo "FAILED: a regression input in tests/fuzz/regressions/ fails again (log: $work/regressions.log)"
     exit 1
   fi
@@ -103,7 +104,7 @@ log=$work/fuzz.log
   -artifact_prefix="$work/artifacts/" -print_final_stats=1 "$corpus" >"$log" 2>&1
 status=$?
 if [ $status -ne 0 ]; then
-  tail -n 150 "$log"
+  tail -n 150 "$log" | sed 's/^/  | /'
   echo "FAILED: libFuzzer exit status $status; the input that failed:"
   ls -l "$work/artifacts/"
   echo "copy it into tests/fuzz/regressions/ once the fault is understood (full log: $log)"

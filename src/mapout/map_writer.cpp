@@ -37,32 +37,6 @@ constexpr std::string_view HEADER =
     "[END-IMG ID]\r\n"
     "\r\n";
 
-// Room for `size` more bytes after the used ones: hands the buffer to the file first when it is
-// full, and grows it when that is not enough.
-char* reserve(map_output& output, std::size_t size) {
-    if (output.used + size > output.buffer.size()) {
-        flush_output(output);
-        if (output.used + size > output.buffer.size()) {
-            // A map on its way to a file needs one block; one kept in memory grows as it goes.
-            const std::size_t least = output.file != nullptr ? OUTPUT_BLOCK_BYTES + PAIRS_PER_RUN * PAIR_MAX_CHARS : 0;
-            output.buffer.resize(std::max({output.used + size, 2 * output.buffer.size(), least}));
-        }
-    }
-    return output.buffer.data() + output.used;
-}
-
-void commit(map_output& output, const char* end) { output.used = static_cast<std::size_t>(end - output.buffer.data()); }
-
-void append(map_output& output, std::string_view text) {
-    char* at = reserve(output, text.size());
-    std::memcpy(at, text.data(), text.size());
-    commit(output, at + text.size());
-}
-
-void flush_if_full(map_output& output) {
-    if (output.used >= OUTPUT_BLOCK_BYTES) flush_output(output);
-}
-
 char* write_pair(char* out, const geo_point& point) {
     *out++ = '(';
     out = format_fixed5(out, point.latitude);
@@ -73,17 +47,6 @@ char* write_pair(char* out, const geo_point& point) {
 }
 
 }  // namespace
-
-std::string_view buffered_text(const map_output& output) { return {output.buffer.data(), output.used}; }
-
-void flush_output(map_output& output) {
-    if (output.file == nullptr) return;
-    if (!output.failed && output.used > 0 && std::fwrite(output.buffer.data(), 1, output.used, output.file) != output.used) {
-        output.failed = true;
-        output.error = errno;
-    }
-    output.used = 0;
-}
 
 void write_header(map_output& output) {
     append(output, HEADER_START);

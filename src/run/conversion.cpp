@@ -13,11 +13,11 @@ bool write_finished(conversion_outputs& outputs, const conversion_state& state) 
     write_record(*outputs.map, state.finished);
     if (outputs.preview == nullptr) return true;
     write_preview_record(*outputs.preview, state.finished);
-    return !outputs.preview->failed;
+    return !outputs.preview->bytes.failed;
 }
 
 bool writing_failed(const conversion_outputs& outputs) {
-    return outputs.map->failed || (outputs.preview != nullptr && outputs.preview->failed);
+    return outputs.map->failed || (outputs.preview != nullptr && outputs.preview->bytes.failed);
 }
 
 // Where the record under assembly began, for the warning when it turns out to have no point.

@@ -89,7 +89,7 @@ int run_convert(const run_options& options) {
     map_output map;
     map.file = map_file.file;
     preview_output preview;
-    preview.file = preview_file.file;
+    preview.bytes.file = preview_file.file;
     conversion_state state;
     state.label_template = options.label_template;
     line_reader reader;
@@ -103,13 +103,13 @@ int run_convert(const run_options& options) {
     outputs.warnings = &warnings;
     convert(reader, state, outputs);
 
-    if (reader.failed || map.failed || preview.failed) {
+    if (reader.failed || map.failed || preview.bytes.failed) {
         abandon_replacing(map_file);
         if (options.svg) abandon_replacing(preview_file);
         std::fclose(input);
         if (reader.failed) return fail(READING_FAILED, because("cannot read input", options.input_name, reader.error));
         if (map.failed) return fail(WRITING_FAILED, because("cannot write map", options.map_name, map.error));
-        return fail(WRITING_FAILED, because("cannot write preview", preview_name, preview.error));
+        return fail(WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
     }
     if (options.strict && warnings.count > 0) {
         // The warnings and their count on standard error say why.

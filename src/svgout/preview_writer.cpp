@@ -29,73 +29,36 @@ constexpr std::string_view START =
     "<svg xmlns=\"http://www.w3.org/2000/svg\"";
 
 void fail(preview_output& output, int error) {
-    if (output.failed) return;
-    output.failed = true;
-    output.error = error;
+    if (output.bytes.failed) return;
+    output.bytes.failed = true;
+    output.bytes.error = error;
 }
-
-void flush_preview(preview_output& output) {
-    if (output.file == nullptr) return;
-    if (!output.failed && output.used > 0 && std::fwrite(output.buffer.data(), 1, output.used, output.file) != output.used) {
-        fail(output, errno);
-    }
-    output.handed_over += output.used;
-    output.used = 0;
-}
-
-// Room for `size` more bytes after the used ones: hands the buffer to the file first when it is
-// full, and grows it when that is not enough.
-char* reserve(preview_output& output, std::size_t size) {
-    if (output.used + size > output.buffer.size()) {
-        flush_preview(output);
-        if (output.used + size > output.buffer.size()) {
-            // A preview on its way to a file needs one block; one kept in memory grows as it goes.
-            const std::size_t least = output.file != nullptr ? PREVIEW_BLOCK_BYTES + POINTS_PER_RUN * POINT_MAX_CHARS : 0;
-            output.buffer.resize(std::max({output.used + size, 2 * output.buffer.size(), least}));
-        }
-    }
-    return output.buffer.data() + output.used;
-}
-
-void commit(preview_output& output, const char* end) { output.used = static_cast<std::size_t>(end - output.buffer.data()); }
-
-void append(preview_output& output, std::string_view text) {
-    char* at = reserve(output, text.size());
-    std::memcpy(at, text.data(), text.size());
-    commit(output, at + text.size());
-}
-
-void flush_if_full(preview_output& output) {
-    if (output.used >= PREVIEW_BLOCK_BYTES) flush_preview(output);
-}
-
-std::uint64_t position(const preview_output& output) { return output.handed_over + output.used; }
 
 // Blanks that patch() writes over at the end; returns where they stand.
 std::uint64_t append_blanks(preview_output& output, std::size_t count) {
-    const std::uint64_t at = position(output);
-    char* out = reserve(output, count);
+    const std::uint64_t at = position(output.bytes);
+    char* out = reserve(output.bytes, count);
     std::memset(out, ' ', count);
-    commit(output, out + count);
+    commit(output.bytes, out + count);
     return at;
 }
 
 // Writes text, padded with blanks to `width`, over the blanks at `at`. Every byte has been
 // handed to the file before.
 void patch(preview_output& output, std::uint64_t at, std::size_t width, std::string text) {
-    if (output.failed) return;
+    if (output.bytes.failed) return;
     if (text.size() > width) {
         fail(output, EOVERFLOW);
         return;
     }
     text.resize(width, ' ');
-    if (output.file == nullptr) {
-        std::memcpy(output.buffer.data() + at, text.data(), width);
+    if (output.bytes.file == nullptr) {
+        std::memcpy(output.bytes.buffer.data() + at, text.data(), width);
         return;
     }
     if (at > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
-        fseeko(output.file, static_cast<off_t>(at), SEEK_SET) != 0 ||
-        std::fwrite(text.data(), 1, width, output.file) != width) {
+        fseeko(output.bytes.file, static_cast<off_t>(at), SEEK_SET) != 0 ||
+        std::fwrite(text.data(), 1, width, output.bytes.file) != width) {
         fail(output, errno);
     }
 }
@@ -125,7 +88,7 @@ geo_bounds write_points(preview_output& output, const std::vector<geo_point>& po
     bounds = {true, points[0].latitude, points[0].latitude, points[0].longitude, points[0].longitude};
     for (std::size_t first_in_run = 0; first_in_run < points.size(); first_in_run += POINTS_PER_RUN) {
         const std::size_t run_end = std::min(points.size(), first_in_run + POINTS_PER_RUN);
-        char* at = reserve(output, (run_end - first_in_run) * POINT_MAX_CHARS);
+        char* at = reserve(output.bytes, (run_end - first_in_run) * POINT_MAX_CHARS);
         for (std::size_t i = first_in_run; i < run_end; ++i) {
             const geo_point& point = points[i];
             *at = i == 0 ? 'M' : ' ';
@@ -135,10 +98,10 @@ geo_bounds write_points(preview_output& output, const std::vector<geo_point>& po
             bounds.min_longitude = std::min(bounds.min_longitude, point.longitude);
             bounds.max_longitude = std::max(bounds.max_longitude, point.longitude);
         }
-        commit(output, at);
-        flush_if_full(output);
+        commit(output.bytes, at);
+        flush_if_full(output.bytes);
     }
-    append(output, "Z");
+    append(output.bytes, "Z");
     return bounds;
 }
 
@@ -174,7 +137,7 @@ void write_names(preview_output& output, const preview_projection& projection) {
     name_grid grid = make_name_grid(projection);
     std::string element;
     spooled_name name{};
-    while (!output.failed) {
+    while (!output.bytes.failed) {
         const std::size_t got = std::fread(&name, 1, sizeof name, spool);
         if (got == 0 && std::feof(spool)) return;
         // Every name went into the spool whole: anything short of that is a failure to read it.
@@ -186,10 +149,10 @@ void write_names(preview_output& output, const preview_projection& projection) {
         if (!place_name(grid, projection, name, x, y)) continue;
         element.clear();
         append_name(element, x, y, output.text);
-        append(output, element);
-        flush_if_full(output);
+        append(output.bytes, element);
+        flush_if_full(output.bytes);
     }
-    if (!output.failed) fail(output, std::ferror(spool) ? errno : EIO);
+    if (!output.bytes.failed) fail(output, std::ferror(spool) ? errno : EIO);
 }
 
 void append_size(std::string& out, int height_px) {
@@ -218,54 +181,52 @@ void append_transform(std::string& out, const preview_projection& p) {
 
 }  // namespace
 
-std::string_view preview_text(const preview_output& output) { return {output.buffer.data(), output.used}; }
-
 void start_preview(preview_output& output) {
-    append(output, START);
+    append(output.bytes, START);
     output.size_at = append_blanks(output, SIZE_FIELD_CHARS);
-    append(output, ">\n<title>Airspaces written by zelkor ");
-    append(output, PROGRAM_VERSION);
-    append(output, "</title>\n");
+    append(output.bytes, ">\n<title>Airspaces written by zelkor ");
+    append(output.bytes, PROGRAM_VERSION);
+    append(output.bytes, "</title>\n");
     std::string style;
     append_style(style);
-    append(output, style);
-    append(output, "<rect class=\"background\" width=\"100%\" height=\"100%\"/>\n"
+    append(output.bytes, style);
+    append(output.bytes, "<rect class=\"background\" width=\"100%\" height=\"100%\"/>\n"
                    "<use href=\"#graticule\"/>\n"
                    "<g class=\"airspaces\"");
     output.transform_at = append_blanks(output, TRANSFORM_FIELD_CHARS);
-    append(output, ">\n");
+    append(output.bytes, ">\n");
 }
 
 void write_preview_record(preview_output& output, const finished_record& record) {
-    if (output.failed) return;
+    if (output.bytes.failed) return;
     const category c = category_of_class(record.airspace_class);
     ++output.counts[static_cast<std::size_t>(c)];
-    append(output, "<path class=\"airspace ");
-    append(output, category_word(c));
-    append(output, "\" d=\"");
+    append(output.bytes, "<path class=\"airspace ");
+    append(output.bytes, category_word(c));
+    append(output.bytes, "\" d=\"");
     const geo_bounds outline = write_points(output, record.points);
     include(output.bounds, outline);
-    append(output, "\"><title>");
+    append(output.bytes, "\"><title>");
     output.text.clear();
     const std::size_t characters = append_label_text(output.text, record.label);
-    append(output, output.text);
-    append(output, "</title></path>\n");
+    append(output.bytes, output.text);
+    append(output.bytes, "</title></path>\n");
     if (characters > 0 && outline.any) spool_name(output, outline, characters);
-    flush_if_full(output);
+    flush_if_full(output.bytes);
 }
 
 void finish_preview(preview_output& output) {
     const preview_projection projection = fit_projection(output.bounds);
-    append(output, "</g>\n<g class=\"names\">\n");
-    if (!output.failed && output.spool) write_names(output, projection);
+    append(output.bytes, "</g>\n<g class=\"names\">\n");
+    if (!output.bytes.failed && output.spool) write_names(output, projection);
     output.spool.reset();
     std::string frame = "</g>\n";
     append_graticule(frame, projection, output.bounds.any);
     if (output.bounds.any) append_scale_bar(frame, projection);
     append_legend(frame, output.counts);
     frame += "</svg>\n";
-    append(output, frame);
-    flush_preview(output);
+    append(output.bytes, frame);
+    flush_output(output.bytes);
 
     std::string size;
     append_size(size, projection.height_px);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/block_output.h"
 #include "common/record.h"
 #include "svgout/category.h"
 
@@ -27,17 +28,16 @@ struct geo_bounds {
     double max_longitude = 0.0;
 };
 
+// Preview bytes are handed to the file in blocks of this size.
+constexpr std::size_t PREVIEW_BLOCK_BYTES = std::size_t{1} << 18;
+
 // Bytes on their way to the preview file. The outlines are written as they come, in degrees,
 // inside a group whose transform, like the picture's size, is known only at the end; both stand
 // as fixed-width blanks until then and are written over in place. Failures are sticky.
 struct preview_output {
-    std::vector<char> buffer;   // the first `used` bytes are written and not yet handed over
-    std::size_t used = 0;
-    std::FILE* file = nullptr;  // a regular file; without one the whole preview stays in the buffer
-    bool failed = false;
-    int error = 0;              // errno of the failure
-
-    std::uint64_t handed_over = 0;  // bytes already given to the file
+    // The file must be a regular one, for the writing in place; without one the whole preview
+    // stays in the buffer.
+    block_output bytes = blocks_of(PREVIEW_BLOCK_BYTES);
     std::uint64_t size_at = 0;      // where the blanks for the size stand
     std::uint64_t transform_at = 0; // where the blanks for the transform stand
     geo_bounds bounds;
@@ -46,12 +46,6 @@ struct preview_output {
     std::unique_ptr<std::FILE, spool_closer> spool;
     std::string text;  // a label on its way, reused
 };
-
-// Preview bytes are handed to the file in blocks of about this size.
-constexpr std::size_t PREVIEW_BLOCK_BYTES = std::size_t{1} << 18;
-
-// The bytes written and not yet handed to the file: the whole preview when there is no file.
-std::string_view preview_text(const preview_output& output);
 
 // Writes the start of the picture, up to the group of outlines.
 void start_preview(preview_output& output);

@@ -248,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // At most one warning a line, and one for the last record, which ends with the input.
     if (warnings.count > reader.line_number + 1) fail(map, 0, "more warnings than lines");
     check_map(map);
-    if (preview.failed) fail(map, 0, "preview.failed set on an in-memory preview");
-    check_preview(map, std::string(preview_text(preview)));
+    if (preview.bytes.failed) fail(map, 0, "preview.bytes.failed set on an in-memory preview");
+    check_preview(map, std::string(buffered_text(preview.bytes)));
     return 0;
 }

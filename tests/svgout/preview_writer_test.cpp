@@ -32,8 +32,8 @@ std::string preview_of(const std::vector<finished_record>& records) {
     start_preview(output);
     for (const finished_record& r : records) write_preview_record(output, r);
     finish_preview(output);
-    EXPECT_FALSE(output.failed);
-    return std::string(preview_text(output));
+    EXPECT_FALSE(output.bytes.failed);
+    return std::string(buffered_text(output.bytes));
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -266,12 +266,12 @@ TEST(finish_preview, writes_a_file_in_place_with_the_same_bytes_as_in_memory) {
     ASSERT_NE(file, nullptr);
     std::setvbuf(file, nullptr, _IONBF, 0);
     preview_output output;
-    output.file = file;
+    output.bytes.file = file;
     start_preview(output);
     for (const finished_record& r : records) write_preview_record(output, r);
     finish_preview(output);
-    EXPECT_FALSE(output.failed);
-    EXPECT_EQ(output.used, 0u);
+    EXPECT_FALSE(output.bytes.failed);
+    EXPECT_EQ(output.bytes.used, 0u);
     std::string written(in_memory.size() + 1, '\0');
     std::rewind(file);
     written.resize(std::fread(written.data(), 1, written.size(), file));
@@ -284,12 +284,12 @@ TEST(finish_preview, reports_a_failed_write) {
     if (full == nullptr) GTEST_SKIP() << "no /dev/full";
     std::setvbuf(full, nullptr, _IONBF, 0);
     preview_output output;
-    output.file = full;
+    output.bytes.file = full;
     start_preview(output);
     write_preview_record(output, square("X", "R", 48.0, 17.0, 1.0));
-    EXPECT_FALSE(output.failed);  // nothing handed over yet
+    EXPECT_FALSE(output.bytes.failed);  // nothing handed over yet
     finish_preview(output);
-    EXPECT_TRUE(output.failed);
-    EXPECT_EQ(output.error, ENOSPC);
+    EXPECT_TRUE(output.bytes.failed);
+    EXPECT_EQ(output.bytes.error, ENOSPC);
     std::fclose(full);
 }

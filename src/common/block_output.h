@@ -1,0 +1,66 @@
+// Bytes on their way to a file, handed over a block at a time: the buffer both writers share.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+struct block_output {
+    std::vector<char> buffer;      // the first `used` bytes are written and not yet handed over
+    std::size_t used = 0;
+    std::size_t block_bytes = std::size_t{1} << 20;  // handed to the file when this many are used
+    std::FILE* file = nullptr;     // without a file every byte stays in the buffer
+    bool failed = false;           // sticky: nothing more is handed over
+    int error = 0;                 // errno of the failure
+    std::uint64_t handed_over = 0;  // bytes already given to the file
+};
+
+// An empty output that hands its bytes over in blocks of `block_bytes`.
+inline block_output blocks_of(std::size_t block_bytes) {
+    block_output output;
+    output.block_bytes = block_bytes;
+    return output;
+}
+
+// The bytes written and not yet handed to the file: all of them when there is no file.
+std::string_view buffered_text(const block_output& output);
+
+// Hands every buffered byte to the file; does nothing without a file or after a failure.
+void flush_output(block_output& output);
+
+// Where the next byte goes, counted from the start of the file.
+inline std::uint64_t position(const block_output& output) { return output.handed_over + output.used; }
+
+// Room for `size` more bytes after the used ones: hands the buffer to the file first when it is
+// full, and grows it when that is not enough. Writers make room for a run of numbers at a time,
+// so that their loops only print.
+inline char* reserve(block_output& output, std::size_t size) {
+    if (output.used + size > output.buffer.size()) {
+        flush_output(output);
+        if (output.used + size > output.buffer.size()) {
+            // On its way to a file the buffer needs one block; kept in memory it grows as it goes.
+            const std::size_t least = output.file != nullptr ? output.block_bytes + size : 0;
+            output.buffer.resize(std::max({output.used + size, 2 * output.buffer.size(), least}));
+        }
+    }
+    return output.buffer.data() + output.used;
+}
+
+// Takes the bytes up to `end`, which reserve() made room for, as written.
+inline void commit(block_output& output, const char* end) {
+    output.used = static_cast<std::size_t>(end - output.buffer.data());
+}
+
+inline void append(block_output& output, std::string_view text) {
+    char* at = reserve(output, text.size());
+    std::memcpy(at, text.data(), text.size());
+    commit(output, at + text.size());
+}
+
+inline void flush_if_full(block_output& output) {
+    if (output.used >= output.block_bytes) flush_output(output);
+}

@@ -100,6 +100,10 @@ void warn_empty_record(warning_report& report, std::size_t line_number, std::str
     warn(report, line_number, text);
 }
 
+void warn_unnamed_record(warning_report& report, std::size_t line_number) {
+    warn(report, line_number, "record written without a name: it has no AN line");
+}
+
 void finish_warnings(warning_report& report) {
     if (report.count == 0 || report.stream == nullptr) return;
     std::string summary;

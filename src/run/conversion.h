@@ -4,6 +4,7 @@
 #include "common/record.h"
 #include "mapout/map_writer.h"
 #include "run/line_reader.h"
+#include "run/record_filter.h"
 #include "run/warnings.h"
 #include "svgout/preview_writer.h"
 
@@ -12,11 +13,13 @@ struct conversion_outputs {
     map_output* map = nullptr;
     preview_output* preview = nullptr;  // none without --svg
     warning_report* warnings = nullptr;  // where lines not understood are reported; none: nowhere
+    record_filter* filter = nullptr;     // the records left out; none: every record is written
 };
 
 // Reads lines until the input ends, reading fails or writing fails. The state brings the
 // settings (label template). Failures are left in reader.failed, outputs.map->failed and
 // outputs.preview->failed for the caller to report; the map's bytes are flushed to its file, if it
 // has one, and the preview is finished after a complete map. Every line that is not understood,
-// and every record that has no point, is reported to outputs.warnings, if given.
+// and every record that has no point, is reported to outputs.warnings, if given. A record that
+// outputs.filter leaves out goes to no output; the notes of the filter follow a complete map.
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs);

@@ -101,6 +101,11 @@ int run_convert(const run_options& options) {
     outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
     outputs.warnings = &warnings;
+    record_filter filter;
+    if (filters_records(options)) {
+        filter = make_record_filter(options);
+        outputs.filter = &filter;
+    }
     convert(reader, state, outputs);
 
     if (reader.failed || map.failed || preview.bytes.failed) {

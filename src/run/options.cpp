@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "common/airspace_group.h"
+#include "common/altitude.h"
+
 namespace {
 
 constexpr std::string_view INCORRECT_ARGUMENTS = "error: Incorrect arguments: zelkor [<label string>] <file.txt>\n";
@@ -9,6 +12,9 @@ constexpr std::string_view NAME_TOO_LONG = "error: Filename too long!\n";
 constexpr std::string_view LINE_BREAK_IN_TEMPLATE = "error: Label string holds a line break!\n";
 constexpr std::string_view MISSING_MAP_NAME = "error: Option -o needs a file name!\n";
 constexpr std::string_view UNKNOWN_OPTION = "error: Unknown option: ";
+constexpr std::string_view MISSING_ALTITUDE = "error: Option --below needs an altitude!\n";
+constexpr std::string_view BAD_ALTITUDE = "error: Option --below needs a flight level or a height above sea level: ";
+constexpr std::string_view MISSING_WORDS = " needs a list of words!\n";
 
 constexpr std::string_view MAP_EXTENSION = ".mp";
 constexpr std::string_view PREVIEW_EXTENSION = ".svg";
@@ -17,6 +23,24 @@ run_options refuse(run_options options, std::string_view message) {
     options.action = command::refuse;
     options.error = message;
     return options;
+}
+
+// Only a flight level or a height above sea level can be compared with every lower limit.
+bool is_below_altitude(std::string_view text) {
+    const altitude_reference reference = read_altitude(text).reference;
+    return reference == altitude_reference::sea_level || reference == altitude_reference::flight_level;
+}
+
+// Appends the comma-separated words of a list; false when a word is empty.
+bool take_words(std::string_view list, std::vector<std::string>& words) {
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string_view word = strip_blanks(list.substr(0, comma));
+        if (word.empty()) return false;
+        words.emplace_back(word);
+        if (comma == std::string_view::npos) return true;
+        list.remove_prefix(comma + 1);
+    }
 }
 
 }  // namespace
@@ -52,6 +76,22 @@ run_options parse_options(int argc, const char* const* argv) {
         if (arg == "-o") {
             if (i + 1 >= args.size() || args[i + 1].empty()) return refuse(options, MISSING_MAP_NAME);
             options.map_name = args[i + 1];
+            i += 2;
+            continue;
+        }
+        if (arg == "--below") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return refuse(options, MISSING_ALTITUDE);
+            if (!is_below_altitude(args[i + 1])) {
+                return refuse(options, std::string(BAD_ALTITUDE).append(args[i + 1]).append("\n"));
+            }
+            options.below = args[i + 1];
+            i += 2;
+            continue;
+        }
+        if (arg == "--only" || arg == "--skip") {
+            if (i + 1 >= args.size() || !take_words(args[i + 1], arg == "--only" ? options.only : options.skip)) {
+                return refuse(options, std::string("error: Option ").append(arg).append(MISSING_WORDS));
+            }
             i += 2;
             continue;
         }

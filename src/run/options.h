@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/record.h"
 
@@ -25,6 +26,9 @@ struct run_options {
     std::string map_name;  // -o MAP, or the name derived from the input's
     bool svg = false;      // --svg: a preview beside the map
     bool strict = false;   // --strict: any warning fails the run
+    std::string below;     // --below ALT as typed, a flight level or a height above sea level; empty: none
+    std::vector<std::string> only;  // --only LIST, its words without the blanks around them
+    std::vector<std::string> skip;  // --skip LIST
 };
 
 run_options parse_options(int argc, const char* const* argv);

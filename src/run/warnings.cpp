@@ -47,6 +47,17 @@ void warn(warning_report& report, std::size_t line_number, const std::string& te
 
 }  // namespace
 
+void note(warning_report& report, std::size_t line_number, std::string_view text) {
+    if (report.stream == nullptr) return;
+    std::string message;
+    append_file_name(message, report.input_name);
+    if (line_number != 0) message.append(":").append(std::to_string(line_number));
+    message.append(": note: ");
+    append_file_name(message, text);  // an option's value may hold control bytes too
+    message.append("\n");
+    print(report, message);
+}
+
 void append_quoted(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text.substr(0, MAX_QUOTED_BYTES)) {

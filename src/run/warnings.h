@@ -1,4 +1,5 @@
-// Lines that are not understood, reported as "FILE:LINE: warning: TEXT", and their count.
+// Lines that are not understood, reported as "FILE:LINE: warning: TEXT", and their count; and
+// notes ("FILE:LINE: note: TEXT", "FILE: note: TEXT"), which are no warnings and are not counted.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,9 @@ void warn_empty_record(warning_report& report, std::size_t line_number, std::str
 // A record that is written with an empty name because it has no AN line, reported at its first
 // line.
 void warn_unnamed_record(warning_report& report, std::size_t line_number);
+
+// A note at a line of the input, or (line 0) of the whole file.
+void note(warning_report& report, std::size_t line_number, std::string_view text);
 
 // "FILE: N warnings" (or "FILE: 1 warning") after the last warning; nothing when there was none.
 void finish_warnings(warning_report& report);

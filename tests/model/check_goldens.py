@@ -8,8 +8,10 @@ usage: check_goldens.py GOLDEN_DIR [--write]
 wrote by hand before committing it).
 """
 
+import math
 import os
 import re
+import shlex
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -88,6 +90,8 @@ def self_check():
                             b'a.txt:1: warning: AN record not written: it has no points: "X"\n'
                             b"a.txt: 2 warnings\n")
 
+    failures += altitude_table_check()
+
     # The US file's two E4 records, where the real files are at hand.
     us = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "corpus", "openair",
                       "us-ksgu-2024.txt")
@@ -99,6 +103,31 @@ def self_check():
         expect("US warnings", err, b"")
     else:
         print("NOTE: the US corpus file is absent; its E4 record counts were not checked")
+    return failures
+
+
+ALTITUDE_ROW = re.compile(r'^\s*\{"((?:[^"\\]|\\.)*)", (\w+), ([0-9.]+|UNLIMITED_FEET), (ft|m)\},\s*$')
+ALTITUDE_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common", "altitude_cases.inc")
+
+
+def altitude_table_check():
+    """The model's reading of every row of the altitude table; returns a list of failures."""
+    failures = []
+    rows = 0
+    with open(ALTITUDE_TABLE, encoding="ascii") as f:
+        for line in f:
+            m = ALTITUDE_ROW.match(line)
+            if not m:
+                continue
+            rows += 1
+            text = m.group(1).encode().decode("unicode_escape").encode("latin-1")
+            reference, number, unit = m.group(2), m.group(3), m.group(4)
+            feet = math.inf if number == "UNLIMITED_FEET" else float(number) / (0.3048 if unit == "m" else 1)
+            got = model.read_altitude(text)
+            if got[0] != reference or (reference != "not_understood" and not math.isclose(got[1], feet, rel_tol=1e-12)):
+                failures.append("altitude %r: got %r, expected %s %r" % (text, got, reference, feet))
+    if rows < 700:
+        failures.append("altitude table: only %d rows read" % rows)
     return failures
 
 
@@ -117,7 +146,9 @@ def cases(golden_dir):
             if t:
                 template = t.group(1).encode()
             i = re.search(r'INPUT (\w+)', rest)
-            yield name, (i.group(1) if i else name), template
+            o = re.search(r'OPTIONS (.*)$', rest)
+            options = [w.encode() for w in shlex.split(o.group(1))] if o else []
+            yield name, (i.group(1) if i else name), template, options
 
 
 def read(path):
@@ -141,10 +172,10 @@ def main(argv):
         return 1
     print("model: every worked example reproduced")
     passed = failed = 0
-    for name, input_name, template in cases(golden_dir):
+    for name, input_name, template, options in cases(golden_dir):
         with open(os.path.join(golden_dir, input_name + ".txt"), "rb") as f:
             data = f.read()
-        map_bytes, err = model.convert(data, template)
+        map_bytes, err = model.convert(data, template, options=options)
         map_path = os.path.join(golden_dir, name + ".mp")
         err_path = os.path.join(golden_dir, name + ".stderr")
         if write:

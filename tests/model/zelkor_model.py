@@ -6,8 +6,9 @@ It shares no code with the program. Python's floats are IEEE doubles and math.si
 math.atan2 and math.sqrt call the same C library functions, so with the operations in the order
 the rules give, it gives the same bits; '%.5f' rounds as printf does.
 
-usage: zelkor_model.py INPUT MAP STDERR [--template TEMPLATE] [--name NAME]
+usage: zelkor_model.py INPUT MAP STDERR [--template TEMPLATE] [--name NAME] [OPTION...]
 NAME is the input name the warnings give (default: input.txt, as the golden test runs it).
+OPTION is --below ALT, --only LIST or --skip LIST, as the program takes them.
 """
 
 import math
@@ -72,6 +73,131 @@ REASONS = {
 }
 
 MAX_QUOTED = 60
+
+# ---------------------------------------------------------------------------------------------
+# Altitudes: a limit's text read as (reference, feet), or ("not_understood", 0.0).
+FEET_PER_METRE = 1 / 0.3048
+ALTITUDE_REFERENCES = rb"AMSL|MSL|AGL|ASFC|GND|SFC"
+ALTITUDE_NUMBER = rb"([0-9]+(?:\.[0-9]+)?)"
+GROUND_REFERENCES = (b"AGL", b"ASFC", b"GND", b"SFC")
+
+
+def read_altitude(text):
+    t = text.strip(b" \t").upper()
+    if t in (b"GND", b"SFC"):
+        return ("ground", 0.0)
+    if re.fullmatch(rb"(?:UNL|UNLTD|UNLIM|UNLIMITED)[ \t]*(?:FT|M)?", t):
+        return ("unlimited", math.inf)
+    m = re.fullmatch(rb"FL[ \t]*" + ALTITUDE_NUMBER, t)
+    if m:
+        return ("flight_level", float(m.group(1)) * 100) if math.isfinite(float(m.group(1))) else ("not_understood", 0.0)
+    m = re.fullmatch(ALTITUDE_NUMBER + rb"[ \t]*(?:(FT|M)[ \t]*(" + ALTITUDE_REFERENCES + rb")?|(" +
+                     ALTITUDE_REFERENCES + rb")[ \t]*(FT|M)?)?", t)
+    if not m or not math.isfinite(float(m.group(1))):
+        return ("not_understood", 0.0)
+    unit = m.group(2) or m.group(5)
+    reference = m.group(3) or m.group(4)
+    feet = float(m.group(1)) * FEET_PER_METRE if unit == b"M" else float(m.group(1))
+    return ("ground" if reference in GROUND_REFERENCES else "sea_level", feet)
+
+
+# ---------------------------------------------------------------------------------------------
+# Groups: a record goes by its type when the type names a group, by its class otherwise.
+GROUP_CLASSES = {
+    "prohibited": [b"P"], "restricted": [b"R"], "danger": [b"Q"], "ctr": [b"CTR"], "tma": [b"TMA", b"CTA"],
+    "controlled": [b"A", b"B", b"C", b"D", b"E"], "gliding": [b"W", b"GP", b"GS", b"GSEC"],
+    "mandatory": [b"RMZ", b"TMZ"], "uncontrolled": [b"F", b"G"], "fir": [b"FIR"],
+}
+GROUP_TYPES = {
+    "prohibited": [b"P", b"PROHIBITED"], "restricted": [b"R", b"RESTRICTED", b"TRA", b"TSA", b"TFR", b"OFR"],
+    "danger": [b"Q", b"DANGER", b"WARNING", b"ALERT", b"MTA", b"MTR"],
+    "ctr": [b"CTR", b"ATZ", b"MATZ", b"HTZ", b"TIZ"], "tma": [b"TMA", b"CTA", b"LTA", b"UTA", b"TIA", b"AWY"],
+    "gliding": [b"GSEC", b"GLIDING_SECTOR", b"GLIDING"], "mandatory": [b"RMZ", b"TMZ"],
+    "fir": [b"FIR", b"UIR", b"FIS"],
+}
+GROUP_NAMES = list(GROUP_CLASSES) + ["other"]
+
+
+def group_of(airspace_class, airspace_type):
+    t = airspace_type.strip(b" \t").upper()
+    for group, types in GROUP_TYPES.items():
+        if t in types:
+            return group
+    c = airspace_class.strip(b" \t").upper()
+    for group, classes in GROUP_CLASSES.items():
+        if c in classes:
+            return group
+    return "other"
+
+
+class Filter:
+    """--below, --only and --skip: which records are written, and the notes they give."""
+
+    def __init__(self, below=None, only=(), skip=()):
+        self.below = below
+        self.below_feet = read_altitude(below)[1] if below is not None else None
+        self.only = list(only)
+        self.skip = list(skip)
+        self.seen = {w.upper() for w in self.only + self.skip if w.decode("latin-1").lower() in GROUP_NAMES}
+        self.total = 0
+        self.left_out = 0
+
+    def active(self):
+        return self.below is not None or self.only or self.skip
+
+    def names(self, texts):
+        return {texts["class"].strip(b" \t").upper(), texts["type"].strip(b" \t").upper()}
+
+    def see(self, texts):
+        self.seen |= {w.upper() for w in self.only + self.skip} & self.names(texts)
+
+    def keeps(self, texts, warnings, first_line, lower_line):
+        self.total += 1
+        self.see(texts)
+        names = self.names(texts) | {group_of(texts["class"], texts["type"]).encode().upper()}
+        kept = ((not self.only or any(w.upper() in names for w in self.only))
+                and not any(w.upper() in names for w in self.skip))
+        if kept and self.below is not None:
+            reference, feet = read_altitude(texts["lower"])
+            if reference == "not_understood":
+                if lower_line:
+                    warnings.note(lower_line, b"lower limit not understood, kept: " + quoted(texts["lower"]))
+                else:
+                    warnings.note(first_line, b"lower limit not understood, kept: it has no AL line")
+            else:
+                kept = feet < self.below_feet
+        if not kept:
+            self.left_out += 1
+        return kept
+
+    def report(self, warnings):
+        for option, words in ((b"--only", self.only), (b"--skip", self.skip)):
+            for w in words:
+                if w.upper() not in self.seen:
+                    warnings.note(0, option + b" " + quoted(w) + b" matches no group, class or type")
+        if self.left_out:
+            described = []
+            if self.below is not None:
+                described.append(b"--below " + self.below)
+            if self.only:
+                described.append(b"--only " + b",".join(self.only))
+            if self.skip:
+                described.append(b"--skip " + b",".join(self.skip))
+            warnings.note(0, b"%d of %d airspace%s left out by " % (self.left_out, self.total,
+                                                                       b"" if self.total == 1 else b"s")
+                          + b" ".join(described))
+
+
+def filter_from(options):
+    """A Filter from the options as the command line gives them (a list of bytes)."""
+    below, only, skip = None, [], []
+    for option, value in zip(options[::2], options[1::2]):
+        if option == b"--below":
+            below = value
+        else:
+            words = [w.strip(b" \t") for w in value.split(b",")]
+            (only if option == b"--only" else skip).extend(words)
+    return Filter(below, only, skip)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -229,14 +355,21 @@ class Warnings:
     def __init__(self, name):
         self.name = name
         self.lines = []
+        self.count = 0
 
     def add(self, number, text):
         self.lines.append(escape_name(self.name) + b":%d: warning: " % number + text + b"\n")
+        self.count += 1
+
+    def note(self, number, text):
+        """A note is no warning: it is not counted. Line 0 is the whole file."""
+        where = b":%d" % number if number else b""
+        self.lines.append(escape_name(self.name) + where + b": note: " + escape_name(text) + b"\n")
 
     def text(self):
-        if not self.lines:
-            return b""
-        n = len(self.lines)
+        n = self.count
+        if not n:
+            return b"".join(self.lines)
         return b"".join(self.lines) + escape_name(self.name) + (b": %d warning\n" % n if n == 1 else b": %d warnings\n" % n)
 
 
@@ -287,12 +420,14 @@ def block(label, points):
     return b"[RGN40]\r\nType=0x07\r\nLabel=" + label + b"\r\nLevels=3\r\nData0=" + pairs + b"\r\n[END-RGN40]\r\n\r\n"
 
 
-def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt"):
-    """Returns the map's bytes and the standard error's bytes."""
+def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", options=()):
+    """Returns the map's bytes and the standard error's bytes. options: the filters, as the
+    command line gives them (b"--below", b"FL100", ...)."""
+    filters = filter_from(list(options))
     # The record under assembly. A header line starts a new record when the open one has a shape
     # line already, and AC and AN lines also when it has a line of their own kind.
     st = {"open": False, "has_class": False, "has_name": False, "has_shape": False, "has_centre": False,
-          "first_line": 0, "name_line": 0, "texts": {}, "direction": -1, "centre": (0.0, 0.0),
+          "first_line": 0, "name_line": 0, "lower_line": 0, "texts": {}, "direction": -1, "centre": (0.0, 0.0),
           "arc_start": (0.0, 0.0), "arc_end": (0.0, 0.0), "radius": 0.0, "points": []}
     out = [HEADER]
     warnings = Warnings(name)
@@ -306,15 +441,18 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt"):
         if not st["points"]:
             if st["has_name"]:
                 warnings.add(st["name_line"], b"AN record not written: it has no points: " + quoted(texts["name"]))
+            filters.see(texts)
             return
         if not st["has_name"]:
             warnings.add(st["first_line"], b"record written without a name: it has no AN line")
+        if filters.active() and not filters.keeps(texts, warnings, st["first_line"], st["lower_line"]):
+            return
         out.append(block(expand_label(template, texts), st["points"] + [st["points"][0]]))
 
     def start_record():
         end_record()
         st.update(open=True, has_class=False, has_name=False, has_shape=False, has_centre=False,
-                  first_line=number, name_line=0, texts={key: b"" for key in TEXT_KEYS}, direction=-1,
+                  first_line=number, name_line=0, lower_line=0, texts={key: b"" for key in TEXT_KEYS}, direction=-1,
                   points=[])
 
     def header(kind=None):
@@ -365,6 +503,8 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt"):
             if n >= 4:
                 header()
                 st["texts"][KEPT_TEXTS[keyword]] = tail(line, 3)
+                if keyword == b"AL":
+                    st["lower_line"] = number
             return None
         if keyword == b"DY":
             shape()
@@ -495,6 +635,8 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt"):
 
     end_record()
     out.append(TRAILER)
+    if filters.active():
+        filters.report(warnings)
     return b"".join(out), warnings.text()
 
 
@@ -510,12 +652,18 @@ def main(argv):
         i = args.index("--name")
         name = args[i + 1].encode("utf-8", "surrogateescape")
         del args[i:i + 2]
+    options = []
+    for option in ("--below", "--only", "--skip"):
+        while option in args:
+            i = args.index(option)
+            options += [option.encode(), args[i + 1].encode("utf-8", "surrogateescape")]
+            del args[i:i + 2]
     if len(args) != 3:
         sys.stderr.write(__doc__)
         return 2
     with open(args[0], "rb") as f:
         data = f.read()
-    map_bytes, err = convert(data, template, name)
+    map_bytes, err = convert(data, template, name, options)
     with open(args[1], "wb") as f:
         f.write(map_bytes)
     with open(args[2], "wb") as f:

@@ -7,8 +7,10 @@ math.atan2 and math.sqrt call the same C library functions, so with the operatio
 the rules give, it gives the same bits; '%.5f' rounds as printf does.
 
 usage: zelkor_model.py INPUT MAP STDERR [--template TEMPLATE] [--name NAME] [OPTION...]
+                        [--also MAP2 STDERR2 [OPTION...]]
 NAME is the input name the warnings give (default: input.txt, as the golden test runs it).
-OPTION is --below ALT, --only LIST or --skip LIST, as the program takes them.
+OPTION is --below ALT, --only LIST or --skip LIST, as the program takes them. --also writes a
+second conversion of the same input, with its own options, from the same reading.
 """
 
 import math
@@ -423,14 +425,17 @@ def block(label, points):
 def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", options=()):
     """Returns the map's bytes and the standard error's bytes. options: the filters, as the
     command line gives them (b"--below", b"FL100", ...)."""
-    filters = filter_from(list(options))
+    return convert_each(data, template, name, [options])[0]
+
+
+def convert_each(data, template, name, option_sets):
+    """One conversion for each set of options, in one reading: a list of (map, standard error)."""
+    runs = [([HEADER], Warnings(name), filter_from(list(options))) for options in option_sets]
     # The record under assembly. A header line starts a new record when the open one has a shape
     # line already, and AC and AN lines also when it has a line of their own kind.
     st = {"open": False, "has_class": False, "has_name": False, "has_shape": False, "has_centre": False,
           "first_line": 0, "name_line": 0, "lower_line": 0, "texts": {}, "direction": -1, "centre": (0.0, 0.0),
           "arc_start": (0.0, 0.0), "arc_end": (0.0, 0.0), "radius": 0.0, "points": []}
-    out = [HEADER]
-    warnings = Warnings(name)
 
     def end_record():
         """Writes the open record, or says why it writes nothing."""
@@ -440,14 +445,20 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", options=()):
         texts = {key: value.rstrip(b" ") for key, value in st["texts"].items()}
         if not st["points"]:
             if st["has_name"]:
-                warnings.add(st["name_line"], b"AN record not written: it has no points: " + quoted(texts["name"]))
-            filters.see(texts)
+                for _, warnings, _ in runs:
+                    warnings.add(st["name_line"], b"AN record not written: it has no points: " + quoted(texts["name"]))
+            for _, _, filters in runs:
+                filters.see(texts)
             return
         if not st["has_name"]:
-            warnings.add(st["first_line"], b"record written without a name: it has no AN line")
-        if filters.active() and not filters.keeps(texts, warnings, st["first_line"], st["lower_line"]):
-            return
-        out.append(block(expand_label(template, texts), st["points"] + [st["points"][0]]))
+            for _, warnings, _ in runs:
+                warnings.add(st["first_line"], b"record written without a name: it has no AN line")
+        written = None
+        for out, warnings, filters in runs:
+            if filters.active() and not filters.keeps(texts, warnings, st["first_line"], st["lower_line"]):
+                continue
+            written = written or block(expand_label(template, texts), st["points"] + [st["points"][0]])
+            out.append(written)
 
     def start_record():
         end_record()
@@ -631,19 +642,44 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", options=()):
             text = keyword + b" line ignored: no value"
         else:
             text = keyword + b" line ignored: " + REASONS[reason].encode() + b": " + quoted(line[len(keyword) + 1:])
-        warnings.add(number, text)
+        for _, warnings, _ in runs:
+            warnings.add(number, text)
 
     end_record()
-    out.append(TRAILER)
-    if filters.active():
-        filters.report(warnings)
-    return b"".join(out), warnings.text()
+    results = []
+    for out, warnings, filters in runs:
+        out.append(TRAILER)
+        if filters.active():
+            filters.report(warnings)
+        results.append((b"".join(out), warnings.text()))
+    return results
+
+
+def take_options(args):
+    """Takes the filter options out of args, in their order, as bytes."""
+    options = []
+    i = 0
+    while i < len(args):
+        if args[i] in ("--below", "--only", "--skip") and i + 1 < len(args):
+            options += [args[i].encode(), args[i + 1].encode("utf-8", "surrogateescape")]
+            del args[i:i + 2]
+        else:
+            i += 1
+    return options
 
 
 def main(argv):
     args = argv[1:]
     template = DEFAULT_TEMPLATE
     name = b"input.txt"
+    # --also MAP STDERR OPTION...: a second conversion with other filters, in the same reading.
+    also = []
+    if "--also" in args:
+        i = args.index("--also")
+        also, args = args[i + 1:], args[:i]
+        if len(also) < 2:
+            sys.stderr.write(__doc__)
+            return 2
     if "--template" in args:
         i = args.index("--template")
         template = args[i + 1].encode("utf-8", "surrogateescape")
@@ -652,22 +688,21 @@ def main(argv):
         i = args.index("--name")
         name = args[i + 1].encode("utf-8", "surrogateescape")
         del args[i:i + 2]
-    options = []
-    for option in ("--below", "--only", "--skip"):
-        while option in args:
-            i = args.index(option)
-            options += [option.encode(), args[i + 1].encode("utf-8", "surrogateescape")]
-            del args[i:i + 2]
+    options = take_options(args)
     if len(args) != 3:
         sys.stderr.write(__doc__)
         return 2
+    outputs = [(args[1], args[2], options)]
+    if also:
+        outputs.append((also[0], also[1], take_options(also[2:])))
     with open(args[0], "rb") as f:
         data = f.read()
-    map_bytes, err = convert(data, template, name, options)
-    with open(args[1], "wb") as f:
-        f.write(map_bytes)
-    with open(args[2], "wb") as f:
-        f.write(err)
+    results = convert_each(data, template, name, [o for _, _, o in outputs])
+    for (map_path, err_path, _), (map_bytes, err) in zip(outputs, results):
+        with open(map_path, "wb") as f:
+            f.write(map_bytes)
+        with open(err_path, "wb") as f:
+            f.write(err)
     return 0
 
 

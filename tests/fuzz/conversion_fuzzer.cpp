@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@
 #include "mapout/map_writer.h"
 #include "run/conversion.h"
 #include "run/line_reader.h"
+#include "run/record_filter.h"
 #include "run/warnings.h"
 #include "svgout/preview_writer.h"
 
@@ -238,6 +240,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     outputs.map = &output;
     outputs.preview = &preview;
     outputs.warnings = &warnings;
+    // Every lower limit is read, and only an unlimited one leaves its record out.
+    record_filter filter;
+    filter.below_given = true;
+    filter.below_feet = std::numeric_limits<double>::infinity();
+    outputs.filter = &filter;
     line_reader reader;
     reader.memory = bytes;
 
@@ -248,6 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // At most one warning a line, and one for the last record, which ends with the input.
     if (warnings.count > reader.line_number + 1) fail(map, 0, "more warnings than lines");
     check_map(map);
+    if (filter.total - filter.left_out != count_of(map, "\n[RGN40]\r\n")) fail(map, 0, "the blocks are not the records kept");
     if (preview.bytes.failed) fail(map, 0, "preview.bytes.failed set on an in-memory preview");
     check_preview(map, std::string(buffered_text(preview.bytes)));
     return 0;

@@ -1,6 +1,7 @@
 #include "common/altitude.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -29,25 +30,41 @@ constexpr std::string_view FLIGHT_LEVEL = "FL";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void skip_blanks(std::string_view& text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
 }
 
-// Takes the word off the front of the text when it stands there, in any case.
+// Takes the word (upper case, not empty) off the front of the text when it stands there, in any
+// case.
 bool take_word(std::string_view& text, std::string_view word) {
-    if (text.size() < word.size() || !same_word(text.substr(0, word.size()), word)) return false;
+    // The first letter tells most words apart without a call.
+    if (text.size() < word.size() || upper(text[0]) != word[0] || !same_word(text.substr(0, word.size()), word)) return false;
     text.remove_prefix(word.size());
     return true;
 }
+
+// Below this many digits a whole number is exact in a double, and is read without from_chars.
+constexpr std::size_t EXACT_DIGITS = std::numeric_limits<double>::digits10;
 
 // Digits with an optional fraction ("3500", "9.5"); no sign, no exponent. False when the text
 // does not start with one, or when it is too large to be a number.
 bool take_number(std::string_view& text, double& value) {
     std::size_t end = 0;
-    while (end < text.size() && is_digit(text[end])) ++end;
+    std::uint64_t whole = 0;
+    while (end < text.size() && is_digit(text[end])) {
+        whole = whole * 10 + static_cast<std::uint64_t>(text[end] - '0');  // wraps for long numbers, unused then
+        ++end;
+    }
     if (end == 0) return false;
-    if (end + 1 < text.size() && text[end] == '.' && is_digit(text[end + 1])) {
+    const bool fraction = end + 1 < text.size() && text[end] == '.' && is_digit(text[end + 1]);
+    if (!fraction && end <= EXACT_DIGITS) {
+        value = static_cast<double>(whole);
+        text.remove_prefix(end);
+        return true;
+    }
+    if (fraction) {
         ++end;
         while (end < text.size() && is_digit(text[end])) ++end;
     }
@@ -89,24 +106,28 @@ altitude height(double number, word_kind unit, word_kind reference) {
 
 altitude read_altitude(std::string_view text) {
     text = strip_blanks(text);
-    for (const std::string_view word : GROUND_WORDS) {
-        if (same_word(text, word)) return {altitude_reference::ground, 0.0};
-    }
     word_kind unit = word_kind::feet;
     word_kind reference = word_kind::sea_level;
-    for (const std::string_view word : UNLIMITED_WORDS) {
-        std::string_view rest = text;
-        if (take_word(rest, word) && take_words(rest, false, unit, reference)) {
-            return {altitude_reference::unlimited, std::numeric_limits<double>::infinity()};
-        }
-    }
     double number = 0.0;
     std::string_view rest = text;
+    // The most common forms first: a number, then a flight level.
+    if (take_number(rest, number)) {
+        if (!take_words(rest, true, unit, reference)) return {};
+        return height(number, unit, reference);
+    }
     if (take_word(rest, FLIGHT_LEVEL)) {
         skip_blanks(rest);
         if (!take_number(rest, number) || !rest.empty()) return {};
         return {altitude_reference::flight_level, number * FEET_PER_FLIGHT_LEVEL};
     }
-    if (!take_number(rest, number) || !take_words(rest, true, unit, reference)) return {};
-    return height(number, unit, reference);
+    for (const std::string_view word : GROUND_WORDS) {
+        if (same_word(text, word)) return {altitude_reference::ground, 0.0};
+    }
+    for (const std::string_view word : UNLIMITED_WORDS) {
+        rest = text;
+        if (take_word(rest, word) && take_words(rest, false, unit, reference)) {
+            return {altitude_reference::unlimited, std::numeric_limits<double>::infinity()};
+        }
+    }
+    return {};
 }

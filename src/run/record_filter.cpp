@@ -26,25 +26,31 @@ void describe(std::string& out, std::string_view option, const std::vector<std::
     for (std::size_t i = 0; i < words.size(); ++i) out.append(i == 0 ? "" : ",").append(words[i]);
 }
 
-// A word matches a whole name: the class, the type or the group's, in any case.
-bool matches(const filter_word& word, const finished_record& record) {
-    return same_word(word.word, strip_blanks(record.texts.airspace_class)) ||
-           same_word(word.word, strip_blanks(record.texts.type)) || same_word(word.word, style_of(record.group).word);
+// The names a word may match, each without the blanks around it.
+struct record_names {
+    std::string_view airspace_class;
+    std::string_view type;
+    std::string_view group;  // empty for a record that writes nothing
+};
+
+record_names names_of(const record_texts& texts) {
+    return {strip_blanks(texts.airspace_class), strip_blanks(texts.type), {}};
 }
 
-bool matches_any(const std::vector<filter_word>& words, const finished_record& record) {
+// A word matches a whole name, in any case.
+bool matches_any(const std::vector<filter_word>& words, const record_names& names) {
     for (const filter_word& word : words) {
-        if (matches(word, record)) return true;
+        if (same_word(word.word, names.airspace_class) || same_word(word.word, names.type) ||
+            same_word(word.word, names.group)) {
+            return true;
+        }
     }
     return false;
 }
 
-void see_words(std::vector<filter_word>& words, const record_texts& texts) {
+void see_words(std::vector<filter_word>& words, const record_names& names) {
     for (filter_word& word : words) {
-        if (!word.matched) {
-            word.matched = same_word(word.word, strip_blanks(texts.airspace_class)) ||
-                           same_word(word.word, strip_blanks(texts.type));
-        }
+        if (!word.matched) word.matched = same_word(word.word, names.airspace_class) || same_word(word.word, names.type);
     }
 }
 
@@ -90,14 +96,22 @@ record_filter make_record_filter(const run_options& options) {
 }
 
 void see_record(record_filter& filter, const record_texts& texts) {
-    see_words(filter.only, texts);
-    see_words(filter.skip, texts);
+    if (filter.only.empty() && filter.skip.empty()) return;
+    const record_names names = names_of(texts);
+    see_words(filter.only, names);
+    see_words(filter.skip, names);
 }
 
 bool keeps_record(record_filter& filter, const finished_record& record, warning_report* report) {
     ++filter.total;
-    see_record(filter, record.texts);
-    bool kept = (filter.only.empty() || matches_any(filter.only, record)) && !matches_any(filter.skip, record);
+    bool kept = true;
+    if (!filter.only.empty() || !filter.skip.empty()) {
+        record_names names = names_of(record.texts);
+        see_words(filter.only, names);
+        see_words(filter.skip, names);
+        names.group = style_of(record.group).word;
+        kept = (filter.only.empty() || matches_any(filter.only, names)) && !matches_any(filter.skip, names);
+    }
     if (kept && filter.below_given) {
         const altitude lower = read_altitude(record.texts.lower_limit);
         // A height above ground counts as it stands: the ground lies at sea level or above it.

@@ -8,16 +8,18 @@
 
 namespace {
 
+bool map_failed(const conversion_outputs& outputs) { return outputs.map != nullptr && outputs.map->failed; }
+
 // False once the preview has failed. The map's failures are checked at every line, as before.
 bool write_finished(conversion_outputs& outputs, const conversion_state& state) {
-    write_record(*outputs.map, state.finished);
+    if (outputs.map != nullptr) write_record(*outputs.map, state.finished);
     if (outputs.preview == nullptr) return true;
     write_preview_record(*outputs.preview, state.finished);
     return !outputs.preview->bytes.failed;
 }
 
 bool writing_failed(const conversion_outputs& outputs) {
-    return outputs.map->failed || (outputs.preview != nullptr && outputs.preview->bytes.failed);
+    return map_failed(outputs) || (outputs.preview != nullptr && outputs.preview->bytes.failed);
 }
 
 // Where the record under assembly began, for the warning when it turns out to have no point.
@@ -39,22 +41,25 @@ void finish(conversion_outputs& outputs) {
 }  // namespace
 
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
-    map_output& map = *outputs.map;
-    write_header(map);
+    if (outputs.map != nullptr) write_header(*outputs.map);
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
     state.comment_shift_due = false;
     state.class_shift_due = false;
 
     opened_record opened;
+    bool any_airspace = false;
     std::string_view line;
-    while (!map.failed && read_line(reader, line)) {
+    while (!map_failed(outputs) && read_line(reader, line)) {
         const line_outcome outcome = interpret_line(state, line);
         if (outcome.status != line_status::applied) [[unlikely]] {
             if (outputs.warnings != nullptr) warn_line(*outputs.warnings, reader.line_number, line, outcome.status);
         }
         if (outcome.ended != record_end::none) {
-            if (outcome.ended == record_end::finished && !write_finished(outputs, state)) break;
+            if (outcome.ended == record_end::finished) {
+                any_airspace = true;
+                if (!write_finished(outputs, state)) break;
+            }
             warn_if_empty(outputs, opened, outcome.ended);
             opened.line_number = reader.line_number;
             opened.name.assign(state.name);
@@ -71,13 +76,18 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
         state.current_comment = state.pending_comment;
         state.current_class = state.pending_class;
         if (finish_record(state)) {
+            any_airspace = true;
             write_finished(outputs, state);
         } else {
             warn_if_empty(outputs, opened, record_end::empty);
         }
     }
-    write_trailer(map);
-    flush_output(map);
-    if (outputs.preview != nullptr && !map.failed) finish_preview(*outputs.preview);
+    // An empty file, or one of another kind (an HTML error page), must not pass for a map.
+    if (!any_airspace && outputs.warnings != nullptr) warn_no_airspace(*outputs.warnings);
+    if (outputs.map != nullptr) {
+        write_trailer(*outputs.map);
+        flush_output(*outputs.map);
+    }
+    if (outputs.preview != nullptr && !map_failed(outputs)) finish_preview(*outputs.preview);
     finish(outputs);
 }

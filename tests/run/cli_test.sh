@@ -73,6 +73,44 @@ wait_for_temporary() {
   return 1
 }
 
+# row STATUS STDOUT STDERR LISTING MAP ARGS...: runs the program in a fresh folder of fixtures
+# (those of $fixtures), with standard input from $row_stdin (a fixture; none by default), and
+# checks its exit status, its standard output and standard error byte for byte, and the folder's
+# listing afterwards. STDOUT "MAP" stands for the map of two_records. MAP is "-", or FILE=LABELS:
+# FILE holds the map of two_records with the two labels LABELS ("first|second"), or the default
+# ones when LABELS is empty.
+fixtures="bad.txt d empty.txt gone sub x.txt y.txt"
+row_stdin=/dev/null
+row() {
+  local want_status=$1 want_stdout=$2 want_err=$3 want_listing=$4 want_map=$5
+  shift 5
+  local what="zelkor $*"
+  rm -rf row && mkdir row && (
+    cd row || exit 1
+    mkdir d sub
+    ln -s nowhere gone
+    : >empty.txt
+    two_records $'\r\n' >x.txt
+    two_records $'\r\n' >y.txt
+    printf 'AC D\r\nAN Alpha\r\nDP garbage\r\nDP 48:10:00 N 017:05:00 E\r\n' >bad.txt
+    "$zelkor" "$@" <"$row_stdin" >../row.out 2>../row.err
+    echo $? >../row.status
+    ls -A | LC_ALL=C sort | tr '\n' ' ' >../row.listing
+  )
+  [ "$(cat row.status)" = "$want_status" ] || fail "$what: exit status $(cat row.status), expected $want_status"
+  if [ "$want_stdout" = MAP ]; then two_records_map; else printf '%s' "$want_stdout"; fi | cmp -s - row.out ||
+    { fail "$what: stdout differs"; cat -A row.out | head -n 5; }
+  printf '%s' "$want_err" | cmp -s - row.err || { fail "$what: stderr differs"; cat -A row.err | head -n 5; }
+  local listing
+  listing="$(printf '%s\n' $want_listing | LC_ALL=C sort | tr '\n' ' ')"
+  [ "$(cat row.listing)" = "$listing" ] || fail "$what: the folder holds '$(cat row.listing)', expected '$listing'"
+  if [ "$want_map" != - ]; then
+    local file=${want_map%%=*} labels=${want_map#*=}
+    if [ -z "$labels" ]; then two_records_map; else two_records_map "${labels%%|*}" "${labels#*|}"; fi |
+      cmp -s - "row/$file" || fail "$what: $file is not the map expected"
+  fi
+}
+
 case "$case_name" in
   usage)
     run 1 "$usage"
@@ -142,9 +180,14 @@ case "$case_name" in
     expect_files x.txt x.mp y.mp z.mp
     ;;
   empty_input)
+    # A file without any airspace warns; the empty map is still written, but not under --strict.
     : >empty.txt
+    want_stderr=$'empty.txt: warning: no airspace found\nempty.txt: 1 warning'
     run 0 "" empty.txt
     printf '%s%s' "$header" "$trailer" | expect_map empty.mp
+    rm empty.mp
+    run 1 $'error: Lines not understood, no map written!\n' --strict empty.txt
+    expect_files empty.txt
     ;;
   lf_only)
     two_records $'\n' >lf.txt
@@ -406,6 +449,67 @@ bad.txt: 1 warning'
     two_records $'\r\n' >good.txt
     run 0 "" --strict good.txt
     two_records_map | expect_map good.mp
+    ;;
+  command_lines)
+    base=$fixtures
+    label_file=$'error: The label string is a file\'s name; one run converts one file!\n'
+    strict_failed=$'error: Lines not understood, no map written!\n'
+    bad_warned=$'bad.txt:3: warning: DP line ignored: coordinates not understood: "garbage"\nbad.txt: 1 warning\n'
+    stdin_warned=$'<stdin>:3: warning: DP line ignored: coordinates not understood: "garbage"\n<stdin>: 1 warning\n'
+    # The forms that worked before: a label string before the input, --, -o before it, --svg, --strict.
+    row 0 "" "" "$base x.mp" "x.mp=[Alpha]|[Beta]" "[n]" x.txt
+    row 0 "" "" "$base x.mp" "x.mp=--Alpha--|--Beta--" -- "--n--" x.txt
+    row 0 "" "" "$base z.mp" z.mp= -o z.mp x.txt
+    row 0 "" "" "$base" "sub/z.mp=|" -o sub/z.mp "" x.txt  # an empty label string
+    row 0 "" "" "$base x.mp x.svg" x.mp= --svg x.txt
+    row 0 "" "" "$base x.mp" x.mp= --strict x.txt
+    row 1 "$strict_failed" "$bad_warned" "$base" - --strict bad.txt
+    # Options after the names, and every form of -o.
+    row 0 "" "" "$base z.mp" z.mp= x.txt -o z.mp
+    row 0 "" "" "$base z.mp" z.mp= -oz.mp x.txt
+    row 0 "" "" "$base z.mp" z.mp= --output z.mp x.txt
+    row 0 "" "" "$base z.mp" "z.mp=[Alpha]|[Beta]" "[n]" x.txt --output=z.mp
+    row 0 "" "" "$base x.mp x.svg" x.mp= x.txt --svg
+    row 1 "$strict_failed" "$bad_warned" "$base" - bad.txt --strict
+    # -h and -V wherever they stand; unknown options, with one dash or two, wherever they stand.
+    row 0 "$usage" "" "$base" - -h x.txt
+    row 0 "$usage" "" "$base" - x.txt --help
+    row 0 "$banner" "" "$base" - x.txt -V
+    row 1 $'error: Unknown option: -strict\n' "" "$base" - -strict x.txt
+    row 1 $'error: Unknown option: -svg\n' "" "$base" - x.txt -svg
+    row 1 $'error: Unknown option: --bogus\n' "" "$base" - x.txt --bogus
+    row 1 $'error: Unknown option: -n-\n' "" "$base" - -n- x.txt
+    row 0 "" "" "$base x.mp" "x.mp=-Alpha-|-Beta-" -- -n- x.txt
+    row 1 $'error: Option --output needs a file name!\n' "" "$base" - x.txt --output=
+    # A label string that names a file, a folder or a link that leads nowhere; --template.
+    row 1 "$label_file" "" "$base" - x.txt y.txt
+    row 1 "$label_file" "" "$base" - -o z.mp d y.txt
+    row 1 "$label_file" "" "$base" - gone y.txt
+    row 0 "" "" "$base y.mp" "y.mp=x.txt|x.txt" --template x.txt y.txt
+    row 0 "" "" "$base x.mp" "x.mp=[Alpha]|[Beta]" x.txt --template=[n]
+    row 1 $'error: The label string is given twice!\n' "" "$base" - --template n "[n]" x.txt
+    # Standard input and standard output.
+    row_stdin=x.txt row 0 "" "" "$base z.mp" z.mp= -o z.mp -
+    row_stdin=x.txt row 0 "" "" "$base z.mp" z.mp= -o z.mp -- -
+    row_stdin=x.txt row 0 MAP "" "$base" - -o - -
+    row_stdin=bad.txt row 0 "" "$stdin_warned" "$base z.mp" - -o z.mp -
+    row 0 MAP "" "$base" - -o - x.txt
+    row 0 MAP "" "$base" - x.txt -o-
+    row_stdin=x.txt row 1 $'error: Reading standard input needs -o MAP!\n' "" "$base" - -
+    row_stdin=x.txt row 1 $'error: Reading standard input needs -o MAP!\n' "" "$base" - -- -
+    row 1 "" $'error: --svg needs a map file, not -o -!\n' "$base" - --svg -o - x.txt
+    row 1 "" $'error: Unknown option: --bogus\n' "$base" - --bogus -o - x.txt
+    # With -o - and --strict the map has gone out when the warning fails the run.
+    row 1 "$header$trailer" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n'"$strict_failed" "$base" - --strict -o - empty.txt
+    # --check: the warnings and the status of --strict, and no file at all.
+    row 0 "" "" "$base" - --check x.txt
+    row 1 "$strict_failed" "$bad_warned" "$base" - --check bad.txt
+    row_stdin=bad.txt row 1 "$strict_failed" "$stdin_warned" "$base" - --check -
+    row 1 $'error: --check writes no map: it takes neither -o nor --svg!\n' "" "$base" - --check -o z.mp x.txt
+    # A file without airspace: the empty map, and a warning that counts for --strict and --check.
+    row 0 "" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n' "$base empty.mp" - empty.txt
+    row 1 "$strict_failed" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n' "$base" - --check empty.txt
+    row_stdin=empty.txt row 1 "$strict_failed" $'<stdin>: warning: no airspace found\n<stdin>: 1 warning\n' "$base" - --check -
     ;;
   *) fail "unknown case $case_name" ;;
 esac

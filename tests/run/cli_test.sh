@@ -349,11 +349,127 @@ case "$case_name" in
     expect_files in.txt in.mp second.txt first.out
     ;;
   mode_from_umask)
+    # 0666 less the umask: the usual umask 022 gives 644, which a stray execute bit would spoil.
     two_records $'\r\n' >x.txt
-    (umask 027; run 0 "" x.txt; exit $failures) || failures=$((failures + 1))
-    mode=$(stat -c %a x.mp)
-    [ "$mode" = 640 ] || fail "map mode $mode, expected 640"
-    two_records_map | expect_map x.mp
+    for mask_mode in 027:640 022:644 0:666; do
+      (umask "${mask_mode%:*}"; run 0 "" x.txt; exit $failures) || failures=$((failures + 1))
+      mode=$(stat -c %a x.mp)
+      [ "$mode" = "${mask_mode#*:}" ] || fail "map mode $mode under umask ${mask_mode%:*}, expected ${mask_mode#*:}"
+      two_records_map | expect_map x.mp
+      rm x.mp
+    done
+    ;;
+  temporary_beside_map)
+    # While the run waits for more input, its temporary file stands in the map's folder, and
+    # nowhere else.
+    mkfifo in.txt
+    mkdir sub tmp
+    exec 3<>in.txt
+    TMPDIR=$PWD/tmp "$zelkor" -o sub/x.mp in.txt >stdout.bin 2>stderr.bin 3>&- &
+    pid=$!
+    two_records $'\r\n' >&3
+    if wait_for_temporary sub; then
+      [ -z "$(compgen -G '.zelkor-*')" ] && [ -z "$(ls -A tmp)" ] || fail "a temporary file outside sub/: $(ls -A . tmp)"
+    fi
+    exec 3>&-
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+    [ ! -s stdout.bin ] && [ ! -s stderr.bin ] || fail "output: $(cat stdout.bin stderr.bin)"
+    rm -f stdout.bin stderr.bin
+    two_records_map | expect_map sub/x.mp
+    expect_files -C sub x.mp
+    expect_files in.txt sub tmp
+    ;;
+  map_is_input_at_root)
+    # "-o /in.txt /in.txt" run from the root folder: the input's only slash is its first byte.
+    # The root is a scratch folder, in a mount namespace of its own, that holds the program,
+    # the system's libraries and the input.
+    if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! unshare -m true 2>/dev/null; then
+      echo "SKIPPED: needs root and unshare -m (util-linux) for a private root folder; run the tests as root to run this one"
+      exit 77
+    fi
+    mkdir root
+    two_records $'\r\n' >in.copy
+    unshare -m sh -c '
+      mount --make-rprivate / && mount -t tmpfs scratch "$1/root" || exit 90
+      cp "$1/in.copy" "$1/root/in.txt" && cp "$2" "$1/root/zelkor" || exit 90
+      for dir in /usr /lib /lib64 /lib32 /libx32 /bin /proc; do
+        [ -d "$dir" ] && [ ! -L "$dir" ] || continue
+        mkdir "$1/root$dir" && mount --rbind "$dir" "$1/root$dir" || exit 90
+      done
+      for link in /lib /lib64 /lib32 /libx32 /bin; do
+        [ -L "$link" ] && ln -s "$(readlink "$link")" "$1/root$link"
+      done
+      cd "$1/root" && chroot . /zelkor -o /in.txt /in.txt >"$1/stdout.bin" 2>"$1/stderr.bin"
+      status=$?
+      cmp -s "$1/in.copy" in.txt || status=91
+      ls -A | grep -v -x -e in.txt -e zelkor -e usr -e lib -e lib64 -e lib32 -e libx32 -e bin -e proc >"$1/left.txt"
+      exit $status' sh "$PWD" "$zelkor"
+    status=$?
+    [ "$status" -ne 90 ] || { echo "SKIPPED: the private root folder could not be made here"; exit 77; }
+    [ "$status" -ne 91 ] || fail "the input changed"
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    printf 'error: The map would replace the input!\n' | cmp -s - stdout.bin || fail "stdout: $(cat stdout.bin)"
+    [ "$(cat stderr.bin)" = "zelkor: map /in.txt is the input file itself" ] || fail "stderr: $(cat stderr.bin)"
+    [ ! -s left.txt ] || fail "left in the root folder: $(cat left.txt)"
+    ;;
+  stdout_streams)
+    # -o - writes the map to standard output as it is converted: no temporary file anywhere.
+    mkfifo in.txt
+    mkdir tmp
+    exec 3<>in.txt
+    TMPDIR=$PWD/tmp "$zelkor" -o - in.txt >stdout.bin 2>stderr.bin 3>&- &
+    pid=$!
+    two_records $'\r\n' >&3
+    sleep 0.3  # time to make a temporary file, if it did
+    [ -z "$(compgen -G '.zelkor-*')" ] && [ -z "$(ls -A tmp)" ] || fail "a temporary file: $(ls -A . tmp)"
+    exec 3>&-
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+    two_records_map | cmp -s - stdout.bin || fail "stdout is not the map"
+    [ ! -s stderr.bin ] || fail "stderr: $(cat stderr.bin)"
+    expect_files in.txt tmp stdout.bin stderr.bin
+    ;;
+  stdout_failing_write)
+    # The message goes to standard error, which is all that is left.
+    two_records $'\r\n' >x.txt
+    if [ ! -w /dev/full ]; then echo "SKIPPED: no /dev/full to fail writing on"; exit 77; fi
+    "$zelkor" -o - x.txt >/dev/full 2>stderr.bin
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    [ "$(cat stderr.bin)" = $'error: Unsuccessful file writing!\nzelkor: cannot write map <stdout>: No space left on device' ] ||
+      fail "stderr: $(cat stderr.bin)"
+    # A reader that stops early ends the run by SIGPIPE, as any program in a pipe.
+    for i in $(seq 1 20000); do two_records $'\r\n'; done >big.txt
+    "$zelkor" -o - big.txt 2>stderr.bin | head -c 10 >/dev/null
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq 141 ] || fail "exit status $status after the reader left, expected 141"
+    expect_files x.txt big.txt stderr.bin
+    ;;
+  standard_stream_is_input)
+    # Standard output appending to the input, or the map's name holding the file standard input
+    # reads: the map would take the input's place.
+    two_records $'\r\n' >x.txt
+    cp x.txt x.copy
+    "$zelkor" -o - x.txt >>x.txt 2>stderr.bin
+    status=$?
+    [ "$status" -eq 1 ] || fail "-o - x.txt >>x.txt: exit status $status, expected 1"
+    [ "$(cat stderr.bin)" = $'error: The map would replace the input!\nzelkor: map <stdout> is the input file itself' ] ||
+      fail "stderr: $(cat stderr.bin)"
+    rm stderr.bin
+    "$zelkor" -o x.txt - <x.txt >stdout.bin 2>stderr.bin
+    status=$?
+    [ "$status" -eq 1 ] || fail "-o x.txt - <x.txt: exit status $status, expected 1"
+    printf 'error: The map would replace the input!\n' | cmp -s - stdout.bin || fail "stdout: $(cat stdout.bin)"
+    [ "$(cat stderr.bin)" = "zelkor: map x.txt is the input file itself" ] || fail "stderr: $(cat stderr.bin)"
+    rm stdout.bin stderr.bin
+    cmp -s x.copy x.txt || fail "the input changed"
+    # Another file, or a pipe, is no input.
+    two_records $'\r\n' | run 0 "" -o y.mp -
+    two_records_map | expect_map y.mp
+    expect_files x.txt x.copy y.mp
     ;;
   output_elsewhere | output_elsewhere_template)
     mkdir in maps

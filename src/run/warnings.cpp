@@ -102,6 +102,10 @@ void warn_empty_record(warning_report& report, std::size_t line_number, std::str
     warn(report, line_number, text);
 }
 
+void warn_unnamed_record(warning_report& report, std::size_t line_number) {
+    warn(report, line_number, "record written without a name: it has no AN line");
+}
+
 void warn_no_airspace(warning_report& report) {
     ++report.count;
     if (report.stream == nullptr) return;

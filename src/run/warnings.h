@@ -24,6 +24,10 @@ void warn_line(warning_report& report, std::size_t line_number, std::string_view
 // A record that writes no block because it has no point, reported at its AN line.
 void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name);
 
+// A record that is written with an empty name because it has no AN line, reported at its first
+// line.
+void warn_unnamed_record(warning_report& report, std::size_t line_number);
+
 // "FILE: warning: no airspace found", for an input that gave no record with a point: a warning
 // about the whole file, so without a line number.
 void warn_no_airspace(warning_report& report);

@@ -441,8 +441,9 @@ case "$case_name" in
     [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
     [ "$(cat stderr.bin)" = $'error: Unsuccessful file writing!\nzelkor: cannot write map <stdout>: No space left on device' ] ||
       fail "stderr: $(cat stderr.bin)"
-    # A reader that stops early ends the run by SIGPIPE, as any program in a pipe.
-    for i in $(seq 1 20000); do two_records $'\r\n'; done >big.txt
+    # A reader that stops early ends the run by SIGPIPE, as any program in a pipe; the map is far
+    # larger than a pipe holds, so that the run is still writing when the reader leaves.
+    for i in $(seq 1 2500); do two_records $'\r\n'; done >big.txt
     "$zelkor" -o - big.txt 2>stderr.bin | head -c 10 >/dev/null
     status=${PIPESTATUS[0]}
     [ "$status" -eq 141 ] || fail "exit status $status after the reader left, expected 141"

@@ -76,7 +76,7 @@ wait_for_temporary() {
 # row STATUS STDOUT STDERR LISTING MAP ARGS...: runs the program in a fresh folder of fixtures
 # (those of $fixtures), with standard input from $row_stdin (a fixture; none by default), and
 # checks its exit status, its standard output and standard error byte for byte, and the folder's
-# listing afterwards. STDOUT "MAP" stands for the map of two_records. MAP is "-", or FILE=LABELS:
+# listing afterwards, subfolders included. STDOUT "MAP" stands for the map of two_records. MAP is "-", or FILE=LABELS:
 # FILE holds the map of two_records with the two labels LABELS ("first|second"), or the default
 # ones when LABELS is empty.
 fixtures="bad.txt d empty.txt gone sub x.txt y.txt"
@@ -95,7 +95,7 @@ row() {
     printf 'AC D\r\nAN Alpha\r\nDP garbage\r\nDP 48:10:00 N 017:05:00 E\r\n' >bad.txt
     "$zelkor" "$@" <"$row_stdin" >../row.out 2>../row.err
     echo $? >../row.status
-    ls -A | LC_ALL=C sort | tr '\n' ' ' >../row.listing
+    find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ' >../row.listing
   )
   [ "$(cat row.status)" = "$want_status" ] || fail "$what: exit status $(cat row.status), expected $want_status"
   if [ "$want_stdout" = MAP ]; then two_records_map; else printf '%s' "$want_stdout"; fi | cmp -s - row.out ||
@@ -577,7 +577,7 @@ bad.txt: 1 warning'
     row 0 "" "" "$base x.mp" "x.mp=[Alpha]|[Beta]" "[n]" x.txt
     row 0 "" "" "$base x.mp" "x.mp=--Alpha--|--Beta--" -- "--n--" x.txt
     row 0 "" "" "$base z.mp" z.mp= -o z.mp x.txt
-    row 0 "" "" "$base" "sub/z.mp=|" -o sub/z.mp "" x.txt  # an empty label string
+    row 0 "" "" "$base sub/z.mp" "sub/z.mp=|" -o sub/z.mp "" x.txt  # an empty label string
     row 0 "" "" "$base x.mp x.svg" x.mp= --svg x.txt
     row 0 "" "" "$base x.mp" x.mp= --strict x.txt
     row 1 "$strict_failed" "$bad_warned" "$base" - --strict bad.txt

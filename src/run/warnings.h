@@ -29,6 +29,10 @@ void warn_empty_record(warning_report& report, std::size_t line_number, std::str
 // line.
 void warn_unnamed_record(warning_report& report, std::size_t line_number);
 
+// "FILE: warning: no airspace found", for an input that gave no record with a point: a warning
+// about the whole file, so without a line number.
+void warn_no_airspace(warning_report& report);
+
 // A note at a line of the input, or (line 0) of the whole file.
 void note(warning_report& report, std::size_t line_number, std::string_view text);
 

@@ -368,6 +368,11 @@ class Warnings:
         where = b":%d" % number if number else b""
         self.lines.append(escape_name(self.name) + where + b": note: " + escape_name(text) + b"\n")
 
+    def add_file(self, text):
+        """A warning about the whole file: no line number."""
+        self.lines.append(escape_name(self.name) + b": warning: " + text + b"\n")
+        self.count += 1
+
     def text(self):
         n = self.count
         if not n:
@@ -434,7 +439,7 @@ def convert_each(data, template, name, option_sets):
     # The record under assembly. A header line starts a new record when the open one has a shape
     # line already, and AC and AN lines also when it has a line of their own kind.
     st = {"open": False, "has_class": False, "has_name": False, "has_shape": False, "has_centre": False,
-          "first_line": 0, "name_line": 0, "lower_line": 0, "texts": {}, "direction": -1, "centre": (0.0, 0.0),
+          "first_line": 0, "name_line": 0, "lower_line": 0, "any_airspace": False, "texts": {}, "direction": -1, "centre": (0.0, 0.0),
           "arc_start": (0.0, 0.0), "arc_end": (0.0, 0.0), "radius": 0.0, "points": []}
 
     def end_record():
@@ -450,6 +455,7 @@ def convert_each(data, template, name, option_sets):
             for _, _, filters in runs:
                 filters.see(texts)
             return
+        st["any_airspace"] = True
         if not st["has_name"]:
             for _, warnings, _ in runs:
                 warnings.add(st["first_line"], b"record written without a name: it has no AN line")
@@ -648,6 +654,8 @@ def convert_each(data, template, name, option_sets):
     end_record()
     results = []
     for out, warnings, filters in runs:
+        if not st["any_airspace"]:  # no record had a point
+            warnings.add_file(b"no airspace found")
         out.append(TRAILER)
         if filters.active():
             filters.report(warnings)

@@ -97,8 +97,7 @@ def self_check():
     failures += altitude_table_check()
 
     # The US file's two E4 records, where the real files are at hand.
-    us = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "corpus", "openair",
-                      "us-ksgu-2024.txt")
+    us = os.path.join(CORPUS, "us-ksgu-2024.txt")
     if os.path.exists(us):
         with open(us, "rb") as f:
             got, err = model.convert(f.read())
@@ -114,10 +113,30 @@ ALTITUDE_ROW = re.compile(r'^\s*\{"((?:[^"\\]|\\.)*)", (\w+), ([0-9.]+|UNLIMITED
 ALTITUDE_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common", "altitude_cases.inc")
 
 
+CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "corpus", "openair")
+
+
+def corpus_limits():
+    """Every distinct AL and AH value of the corpus files, or None without the corpus."""
+    if not os.path.isdir(CORPUS):
+        return None
+    values = set()
+    for name in sorted(os.listdir(CORPUS)):
+        if not name.endswith(".txt"):
+            continue
+        with open(os.path.join(CORPUS, name), "rb") as f:
+            for line in model.split_lines(f.read()):
+                if line[:3] in (b"AL ", b"AH ") and len(line) >= 4:
+                    values.add(line[3:])
+    return values
+
+
 def altitude_table_check():
-    """The model's reading of every row of the altitude table; returns a list of failures."""
+    """The model's reading of every row of the altitude table, which must hold every AL and AH
+    value of the corpus; returns a list of failures."""
     failures = []
     rows = 0
+    texts = set()
     with open(ALTITUDE_TABLE, encoding="ascii") as f:
         for line in f:
             m = ALTITUDE_ROW.match(line)
@@ -125,6 +144,7 @@ def altitude_table_check():
                 continue
             rows += 1
             text = m.group(1).encode().decode("unicode_escape").encode("latin-1")
+            texts.add(text)
             reference, number, unit = m.group(2), m.group(3), m.group(4)
             feet = math.inf if number == "UNLIMITED_FEET" else float(number) / (0.3048 if unit == "m" else 1)
             got = model.read_altitude(text)
@@ -132,6 +152,12 @@ def altitude_table_check():
                 failures.append("altitude %r: got %r, expected %s %r" % (text, got, reference, feet))
     if rows < 700:
         failures.append("altitude table: only %d rows read" % rows)
+    limits = corpus_limits()
+    if limits is None:
+        print("NOTE: the corpus is absent; the altitude table was not checked against its limits")
+    else:
+        for value in sorted(limits - texts):
+            failures.append("altitude table: no row for the corpus limit %r" % value)
     return failures
 
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/outline.h"
+
 void trim_trailing_spaces(std::string& text) {
     const auto last = text.find_last_not_of(' ');
     text.erase(last == std::string::npos ? 0 : last + 1);
@@ -37,5 +39,7 @@ bool finish_record(conversion_state& state) {
     // The two point lists trade places, so that neither is copied nor gives up its memory.
     std::swap(done.points, state.point_list);
     state.point_list.clear();
+    done.single_point = is_single_point(done.points);
+    cut_at_antimeridian(done);
     return true;
 }

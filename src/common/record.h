@@ -19,17 +19,34 @@ struct geo_point {
     double longitude = 0.0;
 };
 
+// A run of the outline's points, [first, end), that is drawn as a block of its own.
+struct outline_piece {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
 // A record ready for its consumers: the label its template makes, its class and its closed outline.
 struct finished_record {
     std::string label;
     std::string airspace_class;
     std::vector<geo_point> points;  // the last point repeats the first
+    // Where the outline crosses the antimeridian it is cut: each piece is a block of its own.
+    // Empty when it crosses nowhere: then the whole outline is the one piece.
+    std::vector<outline_piece> pieces;
+    bool single_point = false;  // every point of the outline is written as the same one
 };
+
+inline std::size_t piece_count(const finished_record& record) { return record.pieces.empty() ? 1 : record.pieces.size(); }
+
+inline outline_piece piece_of(const finished_record& record, std::size_t i) {
+    return record.pieces.empty() ? outline_piece{0, record.points.size()} : record.pieces[i];
+}
 
 struct conversion_state {
     // Run-wide settings.
     std::string label_template{DEFAULT_LABEL_TEMPLATE};
     std::int32_t steps_per_turn = STEPS_PER_TURN;
+    bool geodesic = false;  // circles and arcs on the WGS84 ellipsoid instead of a flat earth
 
     // The record under assembly. Texts are bytes copied from one input line.
     std::string name;
@@ -47,6 +64,7 @@ struct conversion_state {
     geo_point arc_start;
     geo_point arc_end;
     double radius_m = 0.0;
+    double arc_end_distance_m = 0.0;  // arc_end's distance from the centre, as the last arc measured it
     std::vector<geo_point> point_list;  // the outline in input order; grows as needed
 
     // The record that the last AN line (or the end of the input) completed.

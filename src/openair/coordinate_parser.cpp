@@ -163,6 +163,8 @@ double read_number(std::string_view text, std::size_t& length) {
     return negative ? -value : value;
 }
 
+bool read_decimal(std::string_view text, std::size_t& at, double& value) { return read_unsigned(text, at, value); }
+
 double read_number(std::string_view text) {
     std::size_t length = 0;
     return read_number(text, length);

@@ -32,6 +32,15 @@ void warn_if_empty(conversion_outputs& outputs, const opened_record& record, rec
     }
 }
 
+void warn_about_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status,
+                     const conversion_state& state) {
+    if (status == line_status::arc_ends_disagree) {
+        warn_arc_ends(report, line_number, state.radius_m, state.arc_end_distance_m);
+    } else {
+        warn_line(report, line_number, line, status);
+    }
+}
+
 void finish(conversion_outputs& outputs) {
     if (outputs.warnings != nullptr) finish_warnings(*outputs.warnings);
 }
@@ -51,7 +60,7 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     while (!map.failed && read_line(reader, line)) {
         const line_outcome outcome = interpret_line(state, line);
         if (outcome.status != line_status::applied) [[unlikely]] {
-            if (outputs.warnings != nullptr) warn_line(*outputs.warnings, reader.line_number, line, outcome.status);
+            if (outputs.warnings != nullptr) warn_about_line(*outputs.warnings, reader.line_number, line, outcome.status, state);
         }
         if (outcome.ended != record_end::none) {
             if (outcome.ended == record_end::finished && !write_finished(outputs, state)) break;

@@ -1,6 +1,7 @@
 #include "run/warnings.h"
 
 #include <array>
+#include <charconv>
 
 namespace {
 
@@ -91,6 +92,28 @@ void warn_line(warning_report& report, std::size_t line_number, std::string_view
             append_quoted(text, keyword.size() < line.size() ? line.substr(keyword.size() + 1) : std::string_view{});
             break;
     }
+    warn(report, line_number, text);
+}
+
+namespace {
+
+constexpr double METRES_PER_NAUTICAL_MILE = 1852.0;
+constexpr int DISTANCE_DECIMALS = 2;
+
+void append_nautical_miles(std::string& out, double metres) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, metres / METRES_PER_NAUTICAL_MILE, std::chars_format::fixed, DISTANCE_DECIMALS);
+    out.append(text, result.ec == std::errc{} ? result.ptr : text);
+    out += " NM";
+}
+
+}  // namespace
+
+void warn_arc_ends(warning_report& report, std::size_t line_number, double start_distance_m, double end_distance_m) {
+    std::string text = "DB arc follows its start point: end point ";
+    append_nautical_miles(text, end_distance_m);
+    text += " from the centre, start point ";
+    append_nautical_miles(text, start_distance_m);
     warn(report, line_number, text);
 }
 

@@ -18,7 +18,7 @@ constexpr double METRES_PER_DEGREE = 6371000.0 * std::numbers::pi / 180.0;
 
 finished_record outline(const char* label, const char* airspace_class, std::vector<geo_point> points) {
     points.push_back(points.front());
-    return {label, airspace_class, points};
+    return {label, airspace_class, points, {}, false};
 }
 
 // A square of `side` degrees of latitude, with its south-west corner at (latitude, longitude).

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/airspace_group.h"
+
 // Angular steps in a full turn for circles and arcs: 3.6 degrees each.
 constexpr std::int32_t STEPS_PER_TURN = 100;
 
@@ -19,17 +21,38 @@ struct geo_point {
     double longitude = 0.0;
 };
 
+// The values of a record's header lines, bytes copied from the input; when a keyword repeats,
+// the last line counts.
+struct record_texts {
+    std::string airspace_class;  // AC
+    std::string name;            // AN
+    std::string lower_limit;     // AL
+    std::string upper_limit;     // AH
+    std::string comment;         // *##, cut as comment_text cuts it
+    std::string type;            // AY
+    std::string frequency;       // AF
+    std::string callsign;        // AG
+    std::string code;            // AX: the transponder code
+    std::string id;              // AI
+    std::string activation;      // AA: activation times
+};
+
 // A run of the outline's points, [first, end), that is drawn as a block of its own.
 struct outline_piece {
     std::size_t first = 0;
     std::size_t end = 0;
 };
 
-// A record ready for its consumers: the label its template makes, its class and its closed outline.
+// A record ready for its consumers: its texts without their trailing blanks, the label its
+// template makes, its group, where it stood in the input, and its closed outline.
 struct finished_record {
     std::string label;
-    std::string airspace_class;
-    std::vector<geo_point> points;  // the last point repeats the first
+    record_texts texts;
+    airspace_group group = airspace_group::other;
+    std::size_t first_line = 0;  // the record's first line
+    std::size_t name_line = 0;   // its AN line; 0 when it has none
+    std::size_t lower_line = 0;  // its AL line; 0 when it has none
+    std::vector<geo_point> points;  // the last point repeats the first; empty without a point
     // Where the outline crosses the antimeridian it is cut: each piece is a block of its own.
     // Empty when it crosses nowhere: then the whole outline is the one piece.
     std::vector<outline_piece> pieces;
@@ -48,18 +71,21 @@ struct conversion_state {
     std::int32_t steps_per_turn = STEPS_PER_TURN;
     bool geodesic = false;  // circles and arcs on the WGS84 ellipsoid instead of a flat earth
 
-    // The record under assembly. Texts are bytes copied from one input line.
-    std::string name;
-    std::string lower_limit;
-    std::string upper_limit;
-    std::string pending_class;
-    std::string current_class;
-    std::string pending_comment;
-    std::string current_comment;
+    // The line being read, counted from 1, so that a record knows where it stands.
+    std::size_t line_number = 0;
+
+    // The record under assembly. A header line opens a new one when the open record already has
+    // a shape line, and AC and AN lines also when it already has one of their own kind.
     bool record_open = false;
-    bool comment_shift_due = false;
-    bool class_shift_due = false;
-    std::int32_t direction = 0;  // -1 clockwise, +1 counter-clockwise
+    bool has_class = false;
+    bool has_name = false;
+    bool has_shape = false;
+    bool has_centre = false;  // a V X= line in this record
+    std::size_t first_line = 0;
+    std::size_t name_line = 0;
+    std::size_t lower_line = 0;
+    record_texts texts;
+    std::int32_t direction = -1;  // -1 clockwise, +1 counter-clockwise
     geo_point centre;
     geo_point arc_start;
     geo_point arc_end;
@@ -67,19 +93,24 @@ struct conversion_state {
     double arc_end_distance_m = 0.0;  // arc_end's distance from the centre, as the last arc measured it
     std::vector<geo_point> point_list;  // the outline in input order; grows as needed
 
-    // The record that the last AN line (or the end of the input) completed.
+    // The record that ended last.
     finished_record finished;
 };
 
 inline std::size_t point_count(const conversion_state& state) { return state.point_list.size(); }
 
-// Completes the record under assembly into state.finished: trims its texts in place, builds its
-// label and closes its outline. A record without any point has no outline: it returns false
-// and leaves state.finished as it was.
+// Completes the record under assembly into state.finished, with its texts trimmed, its label,
+// its group and its outline closed, and leaves the state with no record open. Returns whether
+// it has a point; a record without one has no outline to draw (its texts are still there, for
+// the warning).
 bool finish_record(conversion_state& state);
 
+// The class as the label's "c" gives it: the type instead, when the class is empty or UNC and
+// the type holds more than blanks and tabs.
+std::string_view label_class(const record_texts& texts);
+
 // Appends the label that the template makes of the record's texts.
-void expand_label(const conversion_state& state, std::string& label);
+void expand_label(std::string_view label_template, const record_texts& texts, std::string& label);
 
 // Removes trailing blanks (not tabs).
 void trim_trailing_spaces(std::string& text);

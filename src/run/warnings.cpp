@@ -123,6 +123,22 @@ void warn_empty_record(warning_report& report, std::size_t line_number, std::str
     warn(report, line_number, text);
 }
 
+void warn_single_point(warning_report& report, std::size_t first_line, std::size_t name_line, std::string_view name) {
+    constexpr std::string_view WHAT = "record written as a single point: every point of its outline is the same";
+    if (name_line == 0) {
+        warn(report, first_line, std::string(WHAT));
+        return;
+    }
+    std::string text = "AN ";
+    text.append(WHAT).append(": ");
+    append_quoted(text, name);
+    warn(report, name_line, text);
+}
+
+void warn_unnamed_record(warning_report& report, std::size_t line_number) {
+    warn(report, line_number, "record written without a name: it has no AN line");
+}
+
 void finish_warnings(warning_report& report) {
     if (report.count == 0 || report.stream == nullptr) return;
     std::string summary;

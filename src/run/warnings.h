@@ -26,8 +26,16 @@ void warn_line(warning_report& report, std::size_t line_number, std::string_view
 // the centre, start point 7.07 NM".
 void warn_arc_ends(warning_report& report, std::size_t line_number, double start_distance_m, double end_distance_m);
 
+// A record whose outline is written as one point, at its AN line (with its name), or at its first
+// line when it has none (name_line 0).
+void warn_single_point(warning_report& report, std::size_t first_line, std::size_t name_line, std::string_view name);
+
 // A record that writes no block because it has no point, reported at its AN line.
 void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name);
+
+// A record that is written with an empty name because it has no AN line, reported at its first
+// line.
+void warn_unnamed_record(warning_report& report, std::size_t line_number);
 
 // "FILE: N warnings" (or "FILE: 1 warning") after the last warning; nothing when there was none.
 void finish_warnings(warning_report& report);

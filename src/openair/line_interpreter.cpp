@@ -194,6 +194,12 @@ bool read_shape_value(std::string_view text, std::size_t& at, double& value) {
     return true;
 }
 
+// A value that does not start with a number is not understood when it holds a digit ("DC 2.",
+// "DC - 2"), and missing when it holds none ("DC abc").
+line_status missing_or_not(std::string_view text, line_status missing, line_status not_understood_status) {
+    return text.find_first_of("0123456789") == std::string_view::npos ? missing : not_understood_status;
+}
+
 // After a line's last value only its end or a "*" comment may follow.
 bool at_line_end(std::string_view text, std::size_t at) { return at == text.size() || text[at] == '*'; }
 
@@ -207,7 +213,9 @@ line_outcome apply_circle(conversion_state& state, std::string_view line) {
     const std::string_view value = tail(line, VALUE_POSITION);
     std::size_t at = 0;
     double nautical_miles = 0.0;
-    if (!read_shape_value(value, at, nautical_miles)) return not_understood(line_status::no_radius);
+    if (!read_shape_value(value, at, nautical_miles)) {
+        return not_understood(missing_or_not(value, line_status::no_radius, line_status::radius_not_understood));
+    }
     const std::string_view rest = value.substr(at);
     if (rest.starts_with(UNIT_UPPER) || rest.starts_with(UNIT_LOWER)) at = skip_blanks(value, at + UNIT_UPPER.size());
     if (!at_line_end(value, at)) return not_understood(line_status::radius_not_understood);
@@ -288,13 +296,19 @@ line_outcome apply_bearing_arc(conversion_state& state, std::string_view line) {
     double start_bearing = 0.0;
     double end_bearing = 0.0;
     std::size_t at = 0;
-    if (!read_shape_value(radius_text, at, nautical_miles)) return not_understood(line_status::no_radius);
+    if (!read_shape_value(radius_text, at, nautical_miles)) {
+        return not_understood(missing_or_not(radius_text, line_status::no_radius, line_status::radius_not_understood));
+    }
     if (at != radius_text.size()) return not_understood(line_status::radius_not_understood);
     at = 0;
-    if (!read_shape_value(start_text, at, start_bearing)) return not_understood(line_status::no_start_bearing);
+    if (!read_shape_value(start_text, at, start_bearing)) {
+        return not_understood(missing_or_not(start_text, line_status::no_start_bearing, line_status::bearing_not_understood));
+    }
     if (at != start_text.size()) return not_understood(line_status::bearing_not_understood);
     at = 0;
-    if (!read_shape_value(end_text, at, end_bearing)) return not_understood(line_status::no_end_bearing);
+    if (!read_shape_value(end_text, at, end_bearing)) {
+        return not_understood(missing_or_not(end_text, line_status::no_end_bearing, line_status::bearing_not_understood));
+    }
     if (at < end_text.size() && end_text[at] == ',') return not_understood(line_status::too_many_values);
     if (!at_line_end(end_text, at)) return not_understood(line_status::bearing_not_understood);
     const double radius = nautical_miles * METRES_PER_NAUTICAL_MILE;

@@ -64,6 +64,8 @@ run_options parse_options(int argc, const char* const* argv) {
             options.svg = true;
         } else if (arg == "--strict") {
             options.strict = true;
+        } else if (arg == "--geodesic") {
+            options.geodesic = true;
         } else {
             return refuse(options, std::string(UNKNOWN_OPTION).append(arg).append("\n"));
         }

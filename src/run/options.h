@@ -25,6 +25,7 @@ struct run_options {
     std::string map_name;  // -o MAP, or the name derived from the input's
     bool svg = false;      // --svg: a preview beside the map
     bool strict = false;   // --strict: any warning fails the run
+    bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
 };
 
 run_options parse_options(int argc, const char* const* argv);

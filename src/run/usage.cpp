@@ -29,6 +29,7 @@ constexpr std::string_view USAGE_BODY =
     " -o MAP      write the map to MAP instead\n"
     " --svg       also write a picture of the map beside it (.svg instead of .mp)\n"
     " --strict    fail, and write no map, when there is any warning\n"
+    " --geodesic  draw circles and arcs on the WGS84 ellipsoid, not a flat earth\n"
     " --help      print this text\n"
     " --version   print the version\n"
     " --          end the options, so that a label string may start with -\n\n"

@@ -97,6 +97,15 @@ TEST(parse_options, takes_options_before_the_template_and_the_input) {
     }
 }
 
+TEST(parse_options, takes_geodesic_among_the_options) {
+    EXPECT_FALSE(parse({"x.txt"}).geodesic);
+    const run_options o = parse({"--geodesic", "--svg", "x.txt"});
+    EXPECT_EQ(o.action, command::convert);
+    EXPECT_TRUE(o.geodesic);
+    EXPECT_TRUE(o.svg);
+    EXPECT_EQ(parse({"--", "--geodesic", "x.txt"}).label_template, "--geodesic");
+}
+
 TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
     const std::string long_name = std::string(251, 'f') + ".txt";
     const struct {

@@ -125,9 +125,12 @@ char* format_fixed5(char* out, double value) {
     const double magnitude = std::fabs(value);
     if (magnitude < QUICK_LIMIT) {
         const double product = magnitude * SCALE_DOUBLE;
-        const auto whole = static_cast<std::uint64_t>(product);  // non-negative: truncation is floor
+        // Below 2^37, so the signed conversions serve, and they are single instructions.
+        const auto whole = static_cast<std::int64_t>(product);  // non-negative: truncation is floor
         const double fraction = product - static_cast<double>(whole);
-        if (std::fabs(fraction - 0.5) > TIE_WINDOW) return write_scaled(out, std::signbit(value), whole + (fraction > 0.5 ? 1 : 0));
+        if (std::fabs(fraction - 0.5) > TIE_WINDOW) {
+            return write_scaled(out, std::signbit(value), static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0));
+        }
     }
     return format_exact(out, value);
 }

@@ -1,6 +1,8 @@
 #include "common/outline.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -10,6 +12,11 @@ namespace {
 
 constexpr double HALF_TURN_DEG = 180.0;
 constexpr double FULL_TURN_DEG = 360.0;
+// The high 32 bits of 90.0 (its low ones are zero), and the sign among them.
+constexpr std::uint32_t NINETY_HIGH_BITS = 0x40568000;
+constexpr std::uint32_t SIGN_BIT_32 = 0x80000000;
+static_assert(std::bit_cast<std::uint64_t>(90.0) == std::uint64_t{NINETY_HIGH_BITS} << 32);
+
 // Two values that print alike at five decimals lie at most this far apart.
 constexpr double FIXED5_UNIT = 1e-5;
 
@@ -42,6 +49,15 @@ bool prints_alike(double a, double b) {
 void cut_at_antimeridian(finished_record& record) {
     record.pieces.clear();
     const std::vector<geo_point>& points = record.points;
+    // Two points can lie more than 180 degrees apart only when one of them lies 90 or more from
+    // the prime meridian. Most outlines have none such: the high half of each longitude's bits
+    // tells, in one pass without a branch.
+    std::uint32_t far = 0;
+    for (const geo_point& p : points) {
+        const auto high = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(p.longitude) >> 32);
+        far |= static_cast<std::uint32_t>((high & ~SIGN_BIT_32) >= NINETY_HIGH_BITS);
+    }
+    if (far == 0) return;
     std::size_t i = 1;
     while (i < points.size() && !crosses(points[i - 1], points[i])) ++i;
     if (i >= points.size()) return;

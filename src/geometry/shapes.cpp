@@ -24,7 +24,16 @@ double wrapped(double longitude) {
 }
 
 geo_point point_at(const geo_point& centre, double lon_scale, double sine, double cosine, double radius) {
-    return {sine * radius * DEG_LAT_PER_METRE + centre.latitude, wrapped(cosine * radius / lon_scale + centre.longitude)};
+    return {sine * radius * DEG_LAT_PER_METRE + centre.latitude, cosine * radius / lon_scale + centre.longitude};
+}
+
+// Whether a point at `radius` from the centre may lie beyond the antimeridian: only then are the
+// shape's longitudes brought back, so that shapes far from it take no time for it. The margin
+// covers the rounding of the longitudes.
+constexpr double WRAP_MARGIN_DEG = 1.0;
+
+bool may_cross_antimeridian(const geo_point& centre, double lon_scale, double radius) {
+    return !(std::fabs(centre.longitude) + radius / lon_scale < HALF_TURN_DEG - WRAP_MARGIN_DEG);
 }
 
 geo_point point_at(const geo_point& centre, double lon_scale, double angle_deg, double radius) {
@@ -78,7 +87,10 @@ polar_position polar(const conversion_state& state, double lon_scale, const geo_
 }
 
 geo_point point_of(const conversion_state& state, double lon_scale, double angle_deg, double radius) {
-    return state.geodesic ? geodesic_point(state.centre, angle_deg, radius) : point_at(state.centre, lon_scale, angle_deg, radius);
+    if (state.geodesic) return geodesic_point(state.centre, angle_deg, radius);
+    geo_point point = point_at(state.centre, lon_scale, angle_deg, radius);
+    if (may_cross_antimeridian(state.centre, lon_scale, radius)) point.longitude = wrapped(point.longitude);
+    return point;
 }
 
 }  // namespace
@@ -96,8 +108,11 @@ void add_circle(conversion_state& state) {
         return;
     }
     const circle_angles& angles = angles_for(state.steps_per_turn);
+    const bool may_wrap = may_cross_antimeridian(state.centre, lon_scale, state.radius_m);
     for (std::size_t i = 0; i < angles.sines.size(); ++i) {
-        state.point_list.push_back(point_at(state.centre, lon_scale, angles.sines[i], angles.cosines[i], state.radius_m));
+        geo_point point = point_at(state.centre, lon_scale, angles.sines[i], angles.cosines[i], state.radius_m);
+        if (may_wrap) point.longitude = wrapped(point.longitude);
+        state.point_list.push_back(point);
     }
 }
 
@@ -125,9 +140,16 @@ void add_arc(conversion_state& state) {
 
     const double s = static_cast<float>(state.steps_per_turn);
     state.point_list.push_back(state.arc_start);
+    const bool may_wrap = may_cross_antimeridian(centre, lon_scale, state.radius_m);
     for (std::int32_t i = 1; i <= steps; ++i) {
         const double angle = ((i * state.direction) / s * FULL_TURN_DEG) + a1;
-        state.point_list.push_back(point_of(state, lon_scale, angle, state.radius_m));
+        if (state.geodesic) {
+            state.point_list.push_back(geodesic_point(centre, angle, state.radius_m));
+            continue;
+        }
+        geo_point point = point_at(centre, lon_scale, angle, state.radius_m);
+        if (may_wrap) point.longitude = wrapped(point.longitude);
+        state.point_list.push_back(point);
     }
     state.point_list.push_back(state.arc_end);
 }

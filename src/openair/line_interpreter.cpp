@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -371,25 +374,42 @@ std::string_view comment_text(std::string_view line) {
     return window.substr(0, window.size() - COMMENT_TEXT_END_CUT);
 }
 
-std::string_view line_keyword(std::string_view line) { return line.substr(0, line.find_first_of(" \t")); }
+std::string_view line_keyword(std::string_view line) {
+    // A plain scan: find_first_of calls memchr for every byte of the keyword.
+    std::size_t end = 0;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    return line.substr(0, end);
+}
 
 namespace {
 
-// Keywords are one to three bytes: compared here byte by byte rather than through memcmp.
-bool same_keyword(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
+// Keywords are one to three bytes: each is compared as one number, its bytes with its length
+// above them; a longer keyword is none of them.
+constexpr std::size_t MAX_KEYWORD_BYTES = 3;
+constexpr std::uint32_t NOT_A_KEYWORD = 0xFFFFFFFF;
+
+constexpr std::uint32_t keyword_code(std::string_view keyword) {
+    if (keyword.size() > MAX_KEYWORD_BYTES) return NOT_A_KEYWORD;
+    auto code = static_cast<std::uint32_t>(keyword.size()) << (8 * MAX_KEYWORD_BYTES);
+    for (std::size_t i = 0; i < keyword.size(); ++i) code |= static_cast<std::uint32_t>(static_cast<unsigned char>(keyword[i])) << (8 * i);
+    return code;
 }
+
+constexpr std::size_t KEYWORD_COUNT = std::size(KEYWORDS);
+constexpr std::array<std::uint32_t, KEYWORD_COUNT> KEYWORD_CODES = [] {
+    std::array<std::uint32_t, KEYWORD_COUNT> codes{};
+    for (std::size_t i = 0; i < KEYWORD_COUNT; ++i) codes[i] = keyword_code(KEYWORDS[i].keyword);
+    return codes;
+}();
 
 }  // namespace
 
 line_outcome interpret_line(conversion_state& state, std::string_view line) {
     const std::string_view keyword = line_keyword(line);
-    for (const keyword_entry& entry : KEYWORDS) {
-        if (same_keyword(keyword, entry.keyword)) {
+    const std::uint32_t code = keyword_code(keyword);
+    for (std::size_t i = 0; i < KEYWORD_COUNT; ++i) {
+        if (code == KEYWORD_CODES[i]) {
+            const keyword_entry& entry = KEYWORDS[i];
             if (line.size() >= entry.shortest_line) return entry.apply(state, line);
             return entry.short_is_understood ? applied() : not_understood(line_status::too_short);
         }

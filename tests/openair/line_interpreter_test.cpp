@@ -373,6 +373,7 @@ TEST(interpret_line, says_when_a_db_end_lies_off_the_start_circle) {
         {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:15:00 E", line_status::arc_ends_disagree},  // 10.04 against 5 NM
         {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:07:50 E", line_status::applied},           // 5.24 NM: within 5%
         {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:07:10 E", line_status::applied},           // 4.80 NM
+        {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:07:04 E", line_status::arc_ends_disagree},  // 4.73 NM: 5.4% off
         {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:06:30 E", line_status::arc_ends_disagree},  // 4.35 NM
         {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:00:00 E", line_status::arc_ends_disagree},  // on the centre
     };

@@ -45,6 +45,10 @@ bool set_check(run_options& o, std::string_view) {
     o.check = true;
     return true;
 }
+bool set_geodesic(run_options& o, std::string_view) {
+    o.geodesic = true;
+    return true;
+}
 bool ask_help(run_options& o, std::string_view) {
     o.action = command::help;
     return true;
@@ -68,6 +72,7 @@ constexpr option_row OPTIONS[] = {
     {"--svg", 0, {}, set_svg},
     {"--strict", 0, {}, set_strict},
     {"--check", 0, {}, set_check},
+    {"--geodesic", 0, {}, set_geodesic},
     {"--help", 'h', {}, ask_help},
     {"--version", 'V', {}, ask_version},
 };

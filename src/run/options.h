@@ -33,6 +33,7 @@ struct run_options {
     bool svg = false;      // --svg: a preview beside the map
     bool strict = false;   // --strict: any warning fails the run
     bool check = false;    // --check: warnings as with --strict, and no map at all
+    bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
 };
 
 run_options parse_options(int argc, const char* const* argv);

@@ -41,6 +41,7 @@ constexpr std::string_view USAGE_BODY =
     " --svg       also write a picture of the map beside it (.svg instead of .mp)\n"
     " --strict    fail, and write no map, when there is any warning\n"
     " --check     print the warnings and fail as --strict does, but write no map\n"
+    " --geodesic  draw circles and arcs on the WGS84 ellipsoid, not a flat earth\n"
     " -h, --help  print this text\n"
     " -V, --version\n"
     "             print the version\n"

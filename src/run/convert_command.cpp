@@ -132,6 +132,7 @@ int run_convert(const run_options& options) {
     preview.bytes.file = preview_file.file;
     conversion_state state;
     state.label_template = options.label_template;
+    state.geodesic = options.geodesic;
     line_reader reader;
     reader.file = input;
     warning_report warnings;

@@ -49,6 +49,10 @@ bool set_check(run_options& o, std::string_view) {
     o.check = true;
     return true;
 }
+bool set_geodesic(run_options& o, std::string_view) {
+    o.geodesic = true;
+    return true;
+}
 bool set_below(run_options& o, std::string_view value) {
     o.below = value;
     return !value.empty();
@@ -89,6 +93,7 @@ constexpr option_row OPTIONS[] = {
     {"--svg", 0, {}, set_svg},
     {"--strict", 0, {}, set_strict},
     {"--check", 0, {}, set_check},
+    {"--geodesic", 0, {}, set_geodesic},
     {"--below", 0, "an altitude", set_below},
     {"--only", 0, "a list of words", set_only},
     {"--skip", 0, "a list of words", set_skip},

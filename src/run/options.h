@@ -34,6 +34,7 @@ struct run_options {
     bool svg = false;      // --svg: a preview beside the map
     bool strict = false;   // --strict: any warning fails the run
     bool check = false;    // --check: warnings as with --strict, and no map at all
+    bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
     std::string below;     // --below ALT as typed, a flight level or a height above sea level; empty: none
     std::vector<std::string> only;  // --only LIST, its words without the blanks around them
     std::vector<std::string> skip;  // --skip LIST

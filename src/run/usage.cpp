@@ -41,6 +41,7 @@ constexpr std::string_view USAGE_BODY =
     " --svg       also write a picture of the map beside it (.svg instead of .mp)\n"
     " --strict    fail, and write no map, when there is any warning\n"
     " --check     print the warnings and fail as --strict does, but write no map\n"
+    " --geodesic  draw circles and arcs on the WGS84 ellipsoid, not a flat earth\n"
     " --below ALT\n"
     "             leave out zones whose lower limit is ALT or above (FL100, 3500m)\n"
     " --only LIST\n"

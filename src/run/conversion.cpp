@@ -10,7 +10,7 @@ namespace {
 
 // False once the preview has failed. The map's failures are checked at every line, as before.
 bool write_finished(conversion_outputs& outputs, const conversion_state& state) {
-    write_record(*outputs.map, state.finished);
+    write_record(*outputs.map, state.finished, outputs.map_header != nullptr && outputs.map_header->types);
     if (outputs.preview == nullptr) return true;
     write_preview_record(*outputs.preview, state.finished);
     return !outputs.preview->bytes.failed;
@@ -40,7 +40,7 @@ void finish(conversion_outputs& outputs) {
 
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
     map_output& map = *outputs.map;
-    write_header(map);
+    write_header(map, outputs.map_header != nullptr ? *outputs.map_header : map_settings{});
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
 

@@ -8,8 +8,10 @@
 #include <string_view>
 
 #include "mapout/map_writer.h"
+#include "mapout/typ_writer.h"
 #include "run/conversion.h"
 #include "run/line_reader.h"
+#include "run/map_compiler.h"
 #include "run/replacing_file.h"
 
 namespace {
@@ -23,6 +25,9 @@ constexpr const char* WRITING_FAILED = "error: Unsuccessful file writing!\n";
 constexpr const char* CLOSING_FAILED = "error: Unsuccessful file closing!\n";
 constexpr const char* MAP_IS_INPUT = "error: The map would replace the input!\n";
 constexpr const char* PREVIEW_IS_INPUT = "error: The preview would replace the input!\n";
+constexpr const char* TYP_IS_INPUT = "error: The TYP file would replace the input!\n";
+constexpr const char* IMAGE_IS_INPUT = "error: The device map would replace the input!\n";
+constexpr const char* MKGMAP_NOT_FOUND = "error: mkgmap not found!\n";
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
 
 // The fixed message on standard output, and the reason on standard error.
@@ -57,10 +62,26 @@ bool replaces_input(const std::string& input_name, const std::string& map_name) 
     return !input.empty() && !map_folder.empty() && input == map_folder + (map_folder.ends_with('/') ? "" : "/") + leaf;
 }
 
+// Writes the TYP file into its temporary file; false, with its error, when writing failed.
+bool write_typ_file(const replacing_file& typ_file, const typ_settings& settings, int& error) {
+    block_output typ;
+    typ.file = typ_file.file;
+    write_typ(typ, settings);
+    error = typ.error;
+    return !typ.failed;
+}
+
 }  // namespace
 
 int run_convert(const run_options& options) {
     install_interrupt_handlers();
+    // The device map needs mkgmap: without it, nothing is converted.
+    std::string mkgmap;
+    if (options.img) {
+        std::string reason;
+        mkgmap = find_mkgmap(options.mkgmap, reason);
+        if (mkgmap.empty()) return fail(MKGMAP_NOT_FOUND, reason);
+    }
     std::FILE* input = std::fopen(options.input_name.c_str(), "rb");
     if (input == nullptr) return fail(OPENING_FAILED, because("cannot open input", options.input_name, errno));
     if (replaces_input(options.input_name, options.map_name)) {
@@ -71,6 +92,21 @@ int run_convert(const run_options& options) {
     if (options.svg && replaces_input(options.input_name, preview_name)) {
         std::fclose(input);
         return fail(PREVIEW_IS_INPUT, "preview " + preview_name + " is the input file itself");
+    }
+    const std::string typ_name = options.typ ? derive_typ_name(options.map_name) : std::string();
+    if (options.typ && replaces_input(options.input_name, typ_name)) {
+        std::fclose(input);
+        return fail(TYP_IS_INPUT, "TYP file " + typ_name + " is the input file itself");
+    }
+    const std::string image_name = options.img ? derive_image_name(options.map_name) : std::string();
+    if (options.img && replaces_input(options.input_name, image_name)) {
+        std::fclose(input);
+        return fail(IMAGE_IS_INPUT, "device map " + image_name + " is the input file itself");
+    }
+    if (options.img && !may_replace(image_name)) {
+        const int error = errno;
+        std::fclose(input);
+        return fail(OPENING_FAILED, because("cannot create device map", image_name, error));
     }
     replacing_file map_file;
     if (!open_replacing(map_file, options.map_name)) {
@@ -85,6 +121,14 @@ int run_convert(const run_options& options) {
         std::fclose(input);
         return fail(OPENING_FAILED, because("cannot create preview", preview_name, error));
     }
+    replacing_file typ_file;
+    if (options.typ && !open_replacing(typ_file, typ_name)) {
+        const int error = errno;
+        abandon_replacing(map_file);
+        if (options.svg) abandon_replacing(preview_file);
+        std::fclose(input);
+        return fail(OPENING_FAILED, because("cannot create TYP file", typ_name, error));
+    }
 
     map_output map;
     map.file = map_file.file;
@@ -92,6 +136,8 @@ int run_convert(const run_options& options) {
     preview.bytes.file = preview_file.file;
     conversion_state state;
     state.label_template = options.label_template;
+    state.label_fields = options.label_fields;
+    state.label_length = options.label_length;
     line_reader reader;
     reader.file = input;
     warning_report warnings;
@@ -101,20 +147,27 @@ int run_convert(const run_options& options) {
     outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
     outputs.warnings = &warnings;
+    outputs.map_header = &options.map;
     convert(reader, state, outputs);
+    int typ_error = 0;
+    const bool typ_failed = options.typ && !reader.failed && !map.failed && !preview.bytes.failed &&
+                            !write_typ_file(typ_file, options.device, typ_error);
 
-    if (reader.failed || map.failed || preview.bytes.failed) {
+    if (reader.failed || map.failed || preview.bytes.failed || typ_failed) {
         abandon_replacing(map_file);
         if (options.svg) abandon_replacing(preview_file);
+        if (options.typ) abandon_replacing(typ_file);
         std::fclose(input);
         if (reader.failed) return fail(READING_FAILED, because("cannot read input", options.input_name, reader.error));
         if (map.failed) return fail(WRITING_FAILED, because("cannot write map", options.map_name, map.error));
+        if (typ_failed) return fail(WRITING_FAILED, because("cannot write TYP file", typ_name, typ_error));
         return fail(WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
     }
     if (options.strict && warnings.count > 0) {
         // The warnings and their count on standard error say why.
         abandon_replacing(map_file);
         if (options.svg) abandon_replacing(preview_file);
+        if (options.typ) abandon_replacing(typ_file);
         std::fclose(input);
         std::fputs(STRICT_FAILED, stdout);
         std::fflush(stdout);
@@ -125,11 +178,20 @@ int run_convert(const run_options& options) {
     if (!commit_replacing(map_file)) {
         const int error = errno;
         if (options.svg) abandon_replacing(preview_file);
+        if (options.typ) abandon_replacing(typ_file);
         return fail(CLOSING_FAILED, because("cannot write map", options.map_name, error));
     }
     // The map is complete and in place; a preview that can't follow it is a failed run.
-    if (options.svg && !commit_replacing(preview_file)) return fail(WRITING_FAILED, because("cannot write preview", preview_name, errno));
+    if (options.svg && !commit_replacing(preview_file)) {
+        const int error = errno;
+        if (options.typ) abandon_replacing(typ_file);
+        return fail(WRITING_FAILED, because("cannot write preview", preview_name, error));
+    }
+    if (options.typ && !commit_replacing(typ_file)) return fail(WRITING_FAILED, because("cannot write TYP file", typ_name, errno));
+
     // The map is complete and in place even when only the input failed to close.
     if (!input_closed) return fail(CLOSING_FAILED, because("cannot close input", options.input_name, input_error));
+    // The map and its TYP file are in place: mkgmap compiles them into the device's map file.
+    if (options.img) return compile_image({mkgmap, options.map_name, typ_name, image_name, options.map, options.device});
     return EXIT_DONE;
 }

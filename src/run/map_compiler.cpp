@@ -1,0 +1,258 @@
+#include "run/map_compiler.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "run/replacing_file.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int EXIT_DONE = 0;
+constexpr int EXIT_FAILED = 1;
+
+constexpr const char* COMPILER_FAILED = "error: The map compiler failed!\n";
+constexpr const char* OPENING_FAILED = "error: Unsuccessful file opening!\n";
+constexpr const char* WRITING_FAILED = "error: Unsuccessful file writing!\n";
+
+constexpr std::string_view DEFAULT_MKGMAP = "mkgmap";
+constexpr std::string_view LOG_NAME = "/mkgmap.log";
+constexpr std::string_view IMAGE_LEAF = "/gmapsupp.img";
+// Base maps are drawn at mkgmap's default of 25; the airspaces go on top of them.
+constexpr int DRAW_PRIORITY = 25 + 6;
+// At most this many of mkgmap's lines are shown when none of them names an error.
+constexpr std::size_t LAST_LINES = 20;
+// mkgmap's lines that name an error; the line splitter's SEVERE lines concern only routing.
+constexpr std::string_view ERROR_MARKS[] = {"Exception", "SEVERE", "ERROR", "Error", "error"};
+constexpr std::string_view HARMLESS_MARK = "SEVERE (LineSizeSplitterFilter)";
+// mkgmap may exit with 0 after these.
+constexpr std::string_view FATAL_MARKS[] = {"Exception:", "SEVERE (global)"};
+
+int fail(const char* message, const std::string& reason) {
+    std::fputs(message, stdout);
+    std::fflush(stdout);
+    if (!reason.empty()) std::fprintf(stderr, "zelkor: %s\n", reason.c_str());
+    return EXIT_FAILED;
+}
+
+std::string because(std::string_view what, const std::string& name, int error) {
+    return std::string(what).append(" ").append(name).append(": ").append(std::strerror(error));
+}
+
+bool is_program(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+std::string leaf_of(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::string read_log(const std::string& log_name) {
+    std::string text;
+    std::FILE* log = std::fopen(log_name.c_str(), "rb");
+    if (log == nullptr) return text;
+    char chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, log)) > 0) text.append(chunk, got);
+    std::fclose(log);
+    return text;
+}
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) lines.push_back(line);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+bool holds_any(std::string_view line, const auto& marks) {
+    for (const std::string_view mark : marks) {
+        if (line.find(mark) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// mkgmap's lines that name an error, or its last lines when none does, on standard error.
+void show_errors(std::string_view log) {
+    const std::vector<std::string_view> lines = lines_of(log);
+    std::vector<std::string_view> shown;
+    for (const std::string_view line : lines) {
+        if (holds_any(line, ERROR_MARKS) && line.find(HARMLESS_MARK) == std::string_view::npos) shown.push_back(line);
+    }
+    if (shown.empty()) shown.assign(lines.size() > LAST_LINES ? lines.end() - LAST_LINES : lines.begin(), lines.end());
+    for (const std::string_view line : shown) std::fprintf(stderr, "mkgmap: %.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+std::vector<std::string> mkgmap_arguments(const compile_request& request, const std::string& folder,
+                                          const std::string& map_link) {
+    const std::string id = request.map.id;
+    return {
+        request.mkgmap,
+        "--output-dir=" + folder,
+        "--gmapsupp",
+        "--transparent",
+        "--family-id=" + std::to_string(request.device.family_id),
+        "--product-id=" + std::to_string(request.device.product_id),
+        "--family-name=" + request.map.name,
+        "--mapname=" + id,
+        "--description=" + request.map.name,
+        "--code-page=" + std::to_string(request.device.code_page),
+        "--lower-case",
+        "--draw-priority=" + std::to_string(DRAW_PRIORITY),
+        map_link,
+        request.typ_name.starts_with('-') ? "./" + request.typ_name : request.typ_name,
+    };
+}
+
+// Starts mkgmap in its own process group, its output into the log; 0 and errno set on failure.
+pid_t start_mkgmap(const std::vector<std::string>& arguments, const std::string& log_name) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // The child starts with no signal blocked and with the default action for the ones this
+    // program handles or ignores.
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    add_handled_signals(defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+    pid_t pid = 0;
+    int error = 0;
+    {
+        // Started and watched at once, so that an interrupt in between can't leave it running.
+        const signals_blocked blocked;
+        error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+        if (error == 0) watch_child(pid);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
+        errno = error;
+        return 0;
+    }
+    return pid;
+}
+
+// Waits for mkgmap to end and returns its wait status. It is forgotten by the interrupt handler
+// before it is reaped, so that the handler never signals a process id that is free again.
+int wait_for(pid_t pid) {
+    siginfo_t info {};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    int status = 0;
+    const signals_blocked blocked;
+    forget_child();
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+// Why a finished mkgmap run did not give an image; empty when it did.
+std::string what_went_wrong(int status, std::string_view log, const std::string& image) {
+    if (WIFSIGNALED(status)) return "mkgmap was ended by signal " + std::to_string(WTERMSIG(status));
+    if (!WIFEXITED(status)) return "mkgmap ended abnormally";
+    if (WEXITSTATUS(status) != 0) return "mkgmap exited with status " + std::to_string(WEXITSTATUS(status));
+    for (const std::string_view line : lines_of(log)) {
+        if (holds_any(line, FATAL_MARKS)) return "mkgmap reported an error";
+    }
+    struct stat status_of_image {};
+    if (stat(image.c_str(), &status_of_image) != 0 || status_of_image.st_size == 0) return "mkgmap wrote no gmapsupp.img";
+    return {};
+}
+
+}  // namespace
+
+std::string find_mkgmap(const std::string& given, std::string& reason) {
+    const std::string name = given.empty() ? std::string(DEFAULT_MKGMAP) : given;
+    if (name.find('/') != std::string::npos) {
+        if (is_program(name)) return name;
+        reason = "cannot run " + name + ": " + (access(name.c_str(), F_OK) == 0 ? "not an executable file" : std::strerror(ENOENT));
+        return {};
+    }
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "";
+    while (true) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        // An empty entry of the PATH is the current folder.
+        const std::string candidate = std::string(folder.empty() ? "." : folder).append("/").append(name);
+        if (is_program(candidate)) return candidate;
+        if (colon == std::string_view::npos) break;
+        folders.remove_prefix(colon + 1);
+    }
+    reason = name + " is not on the PATH; install it (Debian: sudo apt-get install mkgmap), or give its path with --mkgmap PATH";
+    return {};
+}
+
+int compile_image(const compile_request& request) {
+    std::string folder;
+    if (!open_work_folder(folder, request.image_name)) {
+        return fail(OPENING_FAILED, because("cannot create a folder beside", request.image_name, errno));
+    }
+    // mkgmap reads a Polish-format file by its name's .mp: it is given the map under that name,
+    // whatever the map's own name.
+    const std::string map_link = folder + "/" + leaf_of(request.map_name) + (request.map_name.ends_with(".mp") ? "" : ".mp");
+    if (symlink(("../" + leaf_of(request.map_name)).c_str(), map_link.c_str()) != 0) {
+        const int error = errno;
+        remove_work_folder();
+        return fail(OPENING_FAILED, because("cannot create", map_link, error));
+    }
+    const std::string log_name = folder + std::string(LOG_NAME);
+    const pid_t pid = start_mkgmap(mkgmap_arguments(request, folder, map_link), log_name);
+    if (pid == 0) {
+        const int error = errno;
+        remove_work_folder();
+        if (error == ENOENT || error == EACCES || error == ENOEXEC) {
+            return fail("error: mkgmap not found!\n", because("cannot run", request.mkgmap, error));
+        }
+        return fail(COMPILER_FAILED, because("cannot start", request.mkgmap, error));
+    }
+    const int status = wait_for(pid);
+    const std::string log = read_log(log_name);
+    const std::string image = folder + std::string(IMAGE_LEAF);
+    const std::string wrong = what_went_wrong(status, log, image);
+    if (!wrong.empty()) {
+        show_errors(log);
+        remove_work_folder();
+        return fail(COMPILER_FAILED, wrong);
+    }
+    if (std::rename(image.c_str(), request.image_name.c_str()) != 0) {
+        const int error = errno;
+        remove_work_folder();
+        return fail(WRITING_FAILED, because("cannot write", request.image_name, error));
+    }
+    remove_work_folder();
+    return EXIT_DONE;
+}

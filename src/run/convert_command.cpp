@@ -28,6 +28,7 @@ constexpr const char* PREVIEW_IS_INPUT = "error: The preview would replace the i
 constexpr const char* TYP_IS_INPUT = "error: The TYP file would replace the input!\n";
 constexpr const char* IMAGE_IS_INPUT = "error: The device map would replace the input!\n";
 constexpr const char* MKGMAP_NOT_FOUND = "error: mkgmap not found!\n";
+constexpr const char* COMPILER_FAILED = "error: The map compiler failed!\n";
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
 
 // The fixed message on standard output, and the reason on standard error.
@@ -69,6 +70,26 @@ bool write_typ_file(const replacing_file& typ_file, const typ_settings& settings
     write_typ(typ, settings);
     error = typ.error;
     return !typ.failed;
+}
+
+// Reports what became of the device map, and returns the exit status.
+int report_image(const compile_outcome& outcome, const compile_request& request) {
+    switch (outcome.status) {
+        case compile_status::done: return EXIT_DONE;
+        case compile_status::not_started:
+            if (outcome.error == ENOENT || outcome.error == EACCES || outcome.error == ENOEXEC) {
+                return fail(MKGMAP_NOT_FOUND, because("cannot run", request.mkgmap, outcome.error));
+            }
+            return fail(COMPILER_FAILED, because("cannot start", request.mkgmap, outcome.error));
+        case compile_status::no_folder:
+            return fail(OPENING_FAILED, because("cannot create a folder beside", request.image_name, outcome.error));
+        case compile_status::failed:
+            for (const std::string& line : outcome.lines) std::fprintf(stderr, "mkgmap: %s\n", line.c_str());
+            return fail(COMPILER_FAILED, outcome.reason);
+        case compile_status::not_renamed:
+            return fail(CLOSING_FAILED, because("cannot write device map", request.image_name, outcome.error));
+    }
+    return EXIT_FAILED;
 }
 
 }  // namespace
@@ -192,6 +213,9 @@ int run_convert(const run_options& options) {
     // The map is complete and in place even when only the input failed to close.
     if (!input_closed) return fail(CLOSING_FAILED, because("cannot close input", options.input_name, input_error));
     // The map and its TYP file are in place: mkgmap compiles them into the device's map file.
-    if (options.img) return compile_image({mkgmap, options.map_name, typ_name, image_name, options.map, options.device});
+    if (options.img) {
+        const compile_request request{mkgmap, options.map_name, typ_name, image_name, options.map, options.device};
+        return report_image(compile_image(request), request);
+    }
     return EXIT_DONE;
 }

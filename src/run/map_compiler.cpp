@@ -18,13 +18,6 @@ extern char** environ;
 
 namespace {
 
-constexpr int EXIT_DONE = 0;
-constexpr int EXIT_FAILED = 1;
-
-constexpr const char* COMPILER_FAILED = "error: The map compiler failed!\n";
-constexpr const char* OPENING_FAILED = "error: Unsuccessful file opening!\n";
-constexpr const char* WRITING_FAILED = "error: Unsuccessful file writing!\n";
-
 constexpr std::string_view DEFAULT_MKGMAP = "mkgmap";
 constexpr std::string_view LOG_NAME = "/mkgmap.log";
 constexpr std::string_view IMAGE_LEAF = "/gmapsupp.img";
@@ -38,17 +31,6 @@ constexpr std::string_view HARMLESS_MARK = "SEVERE (LineSizeSplitterFilter)";
 // mkgmap may exit with 0 after these.
 constexpr std::string_view FATAL_MARKS[] = {"Exception:", "SEVERE (global)"};
 
-int fail(const char* message, const std::string& reason) {
-    std::fputs(message, stdout);
-    std::fflush(stdout);
-    if (!reason.empty()) std::fprintf(stderr, "zelkor: %s\n", reason.c_str());
-    return EXIT_FAILED;
-}
-
-std::string because(std::string_view what, const std::string& name, int error) {
-    return std::string(what).append(" ").append(name).append(": ").append(std::strerror(error));
-}
-
 bool is_program(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -59,30 +41,6 @@ std::string leaf_of(const std::string& name) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-std::string read_log(const std::string& log_name) {
-    std::string text;
-    std::FILE* log = std::fopen(log_name.c_str(), "rb");
-    if (log == nullptr) return text;
-    char chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, log)) > 0) text.append(chunk, got);
-    std::fclose(log);
-    return text;
-}
-
-std::vector<std::string_view> lines_of(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty()) lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 bool holds_any(std::string_view line, const auto& marks) {
     for (const std::string_view mark : marks) {
         if (line.find(mark) != std::string_view::npos) return true;
@@ -90,15 +48,33 @@ bool holds_any(std::string_view line, const auto& marks) {
     return false;
 }
 
-// mkgmap's lines that name an error, or its last lines when none does, on standard error.
-void show_errors(std::string_view log) {
-    const std::vector<std::string_view> lines = lines_of(log);
-    std::vector<std::string_view> shown;
-    for (const std::string_view line : lines) {
-        if (holds_any(line, ERROR_MARKS) && line.find(HARMLESS_MARK) == std::string_view::npos) shown.push_back(line);
+// What mkgmap's log tells, read a line at a time: whether it names a fatal error, and the lines
+// to show when the run failed (those that name an error, or the last ones when none does).
+struct log_summary {
+    bool fatal = false;
+    std::vector<std::string> errors;
+    std::vector<std::string> last;  // the last LAST_LINES lines
+};
+
+log_summary read_log(const std::string& log_name) {
+    log_summary summary;
+    std::FILE* log = std::fopen(log_name.c_str(), "rb");
+    if (log == nullptr) return summary;
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
+    ssize_t size = 0;
+    while ((size = getline(&buffer, &capacity, log)) >= 0) {
+        std::string_view line(buffer, static_cast<std::size_t>(size));
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+        if (line.empty()) continue;
+        summary.fatal = summary.fatal || holds_any(line, FATAL_MARKS);
+        if (holds_any(line, ERROR_MARKS) && line.find(HARMLESS_MARK) == std::string_view::npos) summary.errors.emplace_back(line);
+        if (summary.last.size() == LAST_LINES) summary.last.erase(summary.last.begin());
+        summary.last.emplace_back(line);
     }
-    if (shown.empty()) shown.assign(lines.size() > LAST_LINES ? lines.end() - LAST_LINES : lines.begin(), lines.end());
-    for (const std::string_view line : shown) std::fprintf(stderr, "mkgmap: %.*s\n", static_cast<int>(line.size()), line.data());
+    std::free(buffer);
+    std::fclose(log);
+    return summary;
 }
 
 std::vector<std::string> mkgmap_arguments(const compile_request& request, const std::string& folder,
@@ -135,13 +111,13 @@ pid_t start_mkgmap(const std::vector<std::string>& arguments, const std::string&
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    // The child starts with no signal blocked and with the default action for the ones this
-    // program handles or ignores.
+    // The child starts with no signal blocked and with the default action for a file-size
+    // limit, which this program ignores; the signals it handles are reset by exec, and those it
+    // was started to ignore (nohup) stay ignored.
     sigset_t none;
     sigemptyset(&none);
     sigset_t defaults;
     sigemptyset(&defaults);
-    add_handled_signals(defaults);
     sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -180,16 +156,21 @@ int wait_for(pid_t pid) {
 }
 
 // Why a finished mkgmap run did not give an image; empty when it did.
-std::string what_went_wrong(int status, std::string_view log, const std::string& image) {
+std::string what_went_wrong(int status, const log_summary& log, const std::string& image) {
     if (WIFSIGNALED(status)) return "mkgmap was ended by signal " + std::to_string(WTERMSIG(status));
     if (!WIFEXITED(status)) return "mkgmap ended abnormally";
     if (WEXITSTATUS(status) != 0) return "mkgmap exited with status " + std::to_string(WEXITSTATUS(status));
-    for (const std::string_view line : lines_of(log)) {
-        if (holds_any(line, FATAL_MARKS)) return "mkgmap reported an error";
-    }
+    if (log.fatal) return "mkgmap reported an error";
     struct stat status_of_image {};
     if (stat(image.c_str(), &status_of_image) != 0 || status_of_image.st_size == 0) return "mkgmap wrote no gmapsupp.img";
     return {};
+}
+
+compile_outcome failure(compile_status status, int error) {
+    compile_outcome outcome;
+    outcome.status = status;
+    outcome.error = error;
+    return outcome;
 }
 
 }  // namespace
@@ -216,43 +197,40 @@ std::string find_mkgmap(const std::string& given, std::string& reason) {
     return {};
 }
 
-int compile_image(const compile_request& request) {
+compile_outcome compile_image(const compile_request& request) {
     std::string folder;
-    if (!open_work_folder(folder, request.image_name)) {
-        return fail(OPENING_FAILED, because("cannot create a folder beside", request.image_name, errno));
-    }
+    if (!open_work_folder(folder, request.image_name)) return failure(compile_status::no_folder, errno);
     // mkgmap reads a Polish-format file by its name's .mp: it is given the map under that name,
     // whatever the map's own name.
     const std::string map_link = folder + "/" + leaf_of(request.map_name) + (request.map_name.ends_with(".mp") ? "" : ".mp");
     if (symlink(("../" + leaf_of(request.map_name)).c_str(), map_link.c_str()) != 0) {
         const int error = errno;
         remove_work_folder();
-        return fail(OPENING_FAILED, because("cannot create", map_link, error));
+        return failure(compile_status::no_folder, error);
     }
     const std::string log_name = folder + std::string(LOG_NAME);
     const pid_t pid = start_mkgmap(mkgmap_arguments(request, folder, map_link), log_name);
     if (pid == 0) {
         const int error = errno;
         remove_work_folder();
-        if (error == ENOENT || error == EACCES || error == ENOEXEC) {
-            return fail("error: mkgmap not found!\n", because("cannot run", request.mkgmap, error));
-        }
-        return fail(COMPILER_FAILED, because("cannot start", request.mkgmap, error));
+        return failure(compile_status::not_started, error);
     }
     const int status = wait_for(pid);
-    const std::string log = read_log(log_name);
+    log_summary log = read_log(log_name);
     const std::string image = folder + std::string(IMAGE_LEAF);
-    const std::string wrong = what_went_wrong(status, log, image);
-    if (!wrong.empty()) {
-        show_errors(log);
+    compile_outcome outcome;
+    outcome.reason = what_went_wrong(status, log, image);
+    if (!outcome.reason.empty()) {
         remove_work_folder();
-        return fail(COMPILER_FAILED, wrong);
+        outcome.status = compile_status::failed;
+        outcome.lines = std::move(log.errors.empty() ? log.last : log.errors);
+        return outcome;
     }
     if (std::rename(image.c_str(), request.image_name.c_str()) != 0) {
         const int error = errno;
         remove_work_folder();
-        return fail(WRITING_FAILED, because("cannot write", request.image_name, error));
+        return failure(compile_status::not_renamed, error);
     }
     remove_work_folder();
-    return EXIT_DONE;
+    return outcome;
 }

@@ -8,9 +8,13 @@ set -u
 export LC_ALL=C
 zelkor=$1 work=$2 groups=$3 render=$4
 SKIPPED=77
-# Pixels of a group's colour that a drawn outline gives at the least: a 2-pixel line round a
-# zone of 10' gives about 500.
-MIN_PIXELS=100
+# Pixels of a group's colour that a drawn outline gives at the least: on this canvas a 2-pixel
+# line round a zone of 10' gives about 250, and a 1-pixel line, which is smoothed, hardly any.
+MIN_PIXELS=50
+# A small canvas is drawn and counted sooner.
+export WIDTH=640 HEIGHT=512
+# mkgmap's run is short: the quick compiler alone and one collector thread do it sooner.
+export JAVA_TOOL_OPTIONS="${JAVA_TOOL_OPTIONS:-} -XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC"
 
 for tool in mkgmap qmapshack Xvfb xdotool xwd convert python3; do
   if ! command -v "$tool" >/dev/null; then
@@ -35,8 +39,11 @@ if ! bash "$render" "$work/groups.img" "$work/groups.png" >"$work/render.log" 2>
 fi
 
 failures=0
+# The picture's colours and how many pixels each has, as "#rrggbb count" lines.
+convert "$work/groups.png" -depth 8 -format %c histogram:info:- |
+  sed -n 's/^ *\([0-9]*\):.* \(#[0-9A-Fa-f]\{6\}\) .*/\2 \1/p' | tr 'A-F' 'a-f' >"$work/colours"
 # pixels COLOUR: how many pixels of the picture have exactly this colour.
-pixels() { convert "$work/groups.png" -fill black +opaque "$1" -fill white -opaque "$1" -format '%[fx:round(mean*w*h)]' info:; }
+pixels() { awk -v c="$1" '$1 == c { n = $2 } END { print n + 0 }' "$work/colours"; }
 # The TYP file names each group's day colour; every group has one zone in the input.
 declare -A count
 while read -r type colour; do

@@ -8,16 +8,18 @@
 
 namespace {
 
+bool map_failed(const conversion_outputs& outputs) { return outputs.map != nullptr && outputs.map->failed; }
+
 // False once the preview has failed. The map's failures are checked at every line, as before.
 bool write_finished(conversion_outputs& outputs, const conversion_state& state) {
-    write_record(*outputs.map, state.finished, outputs.map_header != nullptr && outputs.map_header->types);
+    if (outputs.map != nullptr) write_record(*outputs.map, state.finished, outputs.map_header != nullptr && outputs.map_header->types);
     if (outputs.preview == nullptr) return true;
     write_preview_record(*outputs.preview, state.finished);
     return !outputs.preview->bytes.failed;
 }
 
 bool writing_failed(const conversion_outputs& outputs) {
-    return outputs.map->failed || (outputs.preview != nullptr && outputs.preview->bytes.failed);
+    return map_failed(outputs) || (outputs.preview != nullptr && outputs.preview->bytes.failed);
 }
 
 // A record that ended: written when it has points, and named on standard error when it lacks
@@ -39,18 +41,19 @@ void finish(conversion_outputs& outputs) {
 }  // namespace
 
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
-    map_output& map = *outputs.map;
-    write_header(map, outputs.map_header != nullptr ? *outputs.map_header : map_settings{});
+    if (outputs.map != nullptr) write_header(*outputs.map, outputs.map_header != nullptr ? *outputs.map_header : map_settings{});
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
 
+    bool any_airspace = false;
     std::string_view line;
-    while (!map.failed && read_line(reader, line)) {
+    while (!map_failed(outputs) && read_line(reader, line)) {
         state.line_number = reader.line_number;
         const line_outcome outcome = interpret_line(state, line);
         if (outcome.status != line_status::applied) [[unlikely]] {
             if (outputs.warnings != nullptr) warn_line(*outputs.warnings, reader.line_number, line, outcome.status);
         }
+        if (outcome.ended == record_end::finished) any_airspace = true;
         if (outcome.ended != record_end::none && !take_record(outputs, state, outcome.ended)) break;
     }
     if (reader.failed || writing_failed(outputs)) {
@@ -58,9 +61,14 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
         return;
     }
     const record_end last = finish_input(state);
+    if (last == record_end::finished) any_airspace = true;
     if (last != record_end::none) take_record(outputs, state, last);
-    write_trailer(map);
-    flush_output(map);
-    if (outputs.preview != nullptr && !map.failed) finish_preview(*outputs.preview);
+    // An empty file, or one of another kind (an HTML error page), must not pass for a map.
+    if (!any_airspace && outputs.warnings != nullptr) warn_no_airspace(*outputs.warnings);
+    if (outputs.map != nullptr) {
+        write_trailer(*outputs.map);
+        flush_output(*outputs.map);
+    }
+    if (outputs.preview != nullptr && !map_failed(outputs)) finish_preview(*outputs.preview);
     finish(outputs);
 }

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "mapout/map_writer.h"
 #include "mapout/typ_writer.h"
 #include "run/conversion.h"
@@ -31,16 +34,16 @@ constexpr const char* MKGMAP_NOT_FOUND = "error: mkgmap not found!\n";
 constexpr const char* COMPILER_FAILED = "error: The map compiler failed!\n";
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
 
-// The fixed message on standard output, and the reason on standard error.
-int fail(const char* message, const std::string& reason) {
-    std::fputs(message, stdout);
-    std::fflush(stdout);
+// The fixed message, and the reason on standard error.
+int fail(std::FILE* messages, const char* message, const std::string& reason) {
+    std::fputs(message, messages);
+    std::fflush(messages);
     std::fprintf(stderr, "zelkor: %s\n", reason.c_str());
     return EXIT_FAILED;
 }
 
 // "cannot read input europe.txt: Is a directory"
-std::string because(std::string_view what, const std::string& name, int error) {
+std::string because(std::string_view what, std::string_view name, int error) {
     return std::string(what).append(" ").append(name).append(": ").append(std::strerror(error));
 }
 
@@ -52,15 +55,40 @@ std::string resolved(const std::string& name) {
     return result;
 }
 
-// True when the map would take the input's own place: the same name, or the file that a link
-// at the input's name leads to. A link at the map's name is replaced, not written through.
-bool replaces_input(const std::string& input_name, const std::string& map_name) {
-    const std::size_t slash = map_name.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : map_name.substr(0, slash + 1);
-    const std::string leaf = slash == std::string::npos ? map_name : map_name.substr(slash + 1);
-    const std::string input = resolved(input_name);
+// True when the open input is the very file that `status` describes.
+bool is_input_file(std::FILE* input, const struct stat& status) {
+    struct stat opened {};
+    return fstat(fileno(input), &opened) == 0 && S_ISREG(opened.st_mode) && S_ISREG(status.st_mode) &&
+           opened.st_dev == status.st_dev && opened.st_ino == status.st_ino;
+}
+
+// True when the output would take the input's own place: the same name, or the file that a link
+// at the input's name leads to. A link at the output's name is replaced, not written through.
+// Standard input has no name: then the file at the output's name must not be the one it reads.
+// Standard output is written in place: it must not be the input file.
+bool replaces_input(const run_options& options, std::FILE* input, const std::string& output_name) {
+    struct stat status {};
+    if (output_name == STANDARD_STREAM) return fstat(STDOUT_FILENO, &status) == 0 && is_input_file(input, status);
+    if (reads_standard_input(options)) return lstat(output_name.c_str(), &status) == 0 && is_input_file(input, status);
+    const std::size_t slash = output_name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : output_name.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? output_name : output_name.substr(slash + 1);
+    const std::string input_path = resolved(options.input_name);
     const std::string map_folder = resolved(folder);
-    return !input.empty() && !map_folder.empty() && input == map_folder + (map_folder.ends_with('/') ? "" : "/") + leaf;
+    return !input_path.empty() && !map_folder.empty() && input_path == map_folder + (map_folder.ends_with('/') ? "" : "/") + leaf;
+}
+
+// The map on its way: into a temporary file beside its name, onto standard output, or nowhere.
+struct map_target {
+    replacing_file file;
+    bool to_standard_output = false;
+    bool none = false;  // --check
+};
+
+void abandon(map_target& map, replacing_file& preview, replacing_file& typ, const run_options& options) {
+    if (!map.none && !map.to_standard_output) abandon_replacing(map.file);
+    if (options.svg) abandon_replacing(preview);
+    if (options.typ) abandon_replacing(typ);
 }
 
 // Writes the TYP file into its temporary file; false, with its error, when writing failed.
@@ -73,86 +101,99 @@ bool write_typ_file(const replacing_file& typ_file, const typ_settings& settings
 }
 
 // Reports what became of the device map, and returns the exit status.
-int report_image(const compile_outcome& outcome, const compile_request& request) {
+int report_image(std::FILE* messages, const compile_outcome& outcome, const compile_request& request) {
     switch (outcome.status) {
         case compile_status::done: return EXIT_DONE;
         case compile_status::not_started:
             if (outcome.error == ENOENT || outcome.error == EACCES || outcome.error == ENOEXEC) {
-                return fail(MKGMAP_NOT_FOUND, because("cannot run", request.mkgmap, outcome.error));
+                return fail(messages, MKGMAP_NOT_FOUND, because("cannot run", request.mkgmap, outcome.error));
             }
-            return fail(COMPILER_FAILED, because("cannot start", request.mkgmap, outcome.error));
+            return fail(messages, COMPILER_FAILED, because("cannot start", request.mkgmap, outcome.error));
         case compile_status::no_folder:
-            return fail(OPENING_FAILED, because("cannot create a folder beside", request.image_name, outcome.error));
+            return fail(messages, OPENING_FAILED, because("cannot create a folder beside", request.image_name, outcome.error));
         case compile_status::failed:
             for (const std::string& line : outcome.lines) std::fprintf(stderr, "mkgmap: %s\n", line.c_str());
-            return fail(COMPILER_FAILED, outcome.reason);
+            return fail(messages, COMPILER_FAILED, outcome.reason);
         case compile_status::not_renamed:
-            return fail(CLOSING_FAILED, because("cannot write device map", request.image_name, outcome.error));
+            return fail(messages, CLOSING_FAILED, because("cannot write device map", request.image_name, outcome.error));
     }
     return EXIT_FAILED;
 }
 
 }  // namespace
 
+std::FILE* message_stream(const run_options& options) { return writes_standard_output(options) ? stderr : stdout; }
+
 int run_convert(const run_options& options) {
+    std::FILE* const messages = message_stream(options);
     install_interrupt_handlers();
     // The device map needs mkgmap: without it, nothing is converted.
     std::string mkgmap;
     if (options.img) {
         std::string reason;
         mkgmap = find_mkgmap(options.mkgmap, reason);
-        if (mkgmap.empty()) return fail(MKGMAP_NOT_FOUND, reason);
+        if (mkgmap.empty()) return fail(messages, MKGMAP_NOT_FOUND, reason);
     }
-    std::FILE* input = std::fopen(options.input_name.c_str(), "rb");
-    if (input == nullptr) return fail(OPENING_FAILED, because("cannot open input", options.input_name, errno));
-    if (replaces_input(options.input_name, options.map_name)) {
+    const std::string_view input_name = reads_standard_input(options) ? STANDARD_INPUT_NAME : std::string_view(options.input_name);
+    const std::string_view map_name = writes_standard_output(options) ? STANDARD_OUTPUT_NAME : std::string_view(options.map_name);
+    std::FILE* input = reads_standard_input(options) ? stdin : std::fopen(options.input_name.c_str(), "rb");
+    if (input == nullptr) return fail(messages, OPENING_FAILED, because("cannot open input", input_name, errno));
+    map_target map_file;
+    map_file.none = options.check;
+    map_file.to_standard_output = writes_standard_output(options);
+    if (!map_file.none && replaces_input(options, input, options.map_name)) {
         std::fclose(input);
-        return fail(MAP_IS_INPUT, "map " + options.map_name + " is the input file itself");
+        return fail(messages, MAP_IS_INPUT, std::string("map ").append(map_name).append(" is the input file itself"));
     }
     const std::string preview_name = options.svg ? derive_preview_name(options.map_name) : std::string();
-    if (options.svg && replaces_input(options.input_name, preview_name)) {
+    if (options.svg && replaces_input(options, input, preview_name)) {
         std::fclose(input);
-        return fail(PREVIEW_IS_INPUT, "preview " + preview_name + " is the input file itself");
+        return fail(messages, PREVIEW_IS_INPUT, "preview " + preview_name + " is the input file itself");
     }
     const std::string typ_name = options.typ ? derive_typ_name(options.map_name) : std::string();
-    if (options.typ && replaces_input(options.input_name, typ_name)) {
+    if (options.typ && replaces_input(options, input, typ_name)) {
         std::fclose(input);
-        return fail(TYP_IS_INPUT, "TYP file " + typ_name + " is the input file itself");
+        return fail(messages, TYP_IS_INPUT, "TYP file " + typ_name + " is the input file itself");
     }
     const std::string image_name = options.img ? derive_image_name(options.map_name) : std::string();
-    if (options.img && replaces_input(options.input_name, image_name)) {
+    if (options.img && replaces_input(options, input, image_name)) {
         std::fclose(input);
-        return fail(IMAGE_IS_INPUT, "device map " + image_name + " is the input file itself");
+        return fail(messages, IMAGE_IS_INPUT, "device map " + image_name + " is the input file itself");
     }
     if (options.img && !may_replace(image_name)) {
         const int error = errno;
         std::fclose(input);
-        return fail(OPENING_FAILED, because("cannot create device map", image_name, error));
+        return fail(messages, OPENING_FAILED, because("cannot create device map", image_name, error));
     }
-    replacing_file map_file;
-    if (!open_replacing(map_file, options.map_name)) {
+    if (!map_file.none && !map_file.to_standard_output && !open_replacing(map_file.file, options.map_name)) {
         const int error = errno;
         std::fclose(input);
-        return fail(OPENING_FAILED, because("cannot create map", options.map_name, error));
+        return fail(messages, OPENING_FAILED, because("cannot create map", map_name, error));
     }
     replacing_file preview_file;
     if (options.svg && !open_replacing(preview_file, preview_name)) {
         const int error = errno;
-        abandon_replacing(map_file);
+        abandon_replacing(map_file.file);
         std::fclose(input);
-        return fail(OPENING_FAILED, because("cannot create preview", preview_name, error));
+        return fail(messages, OPENING_FAILED, because("cannot create preview", preview_name, error));
     }
     replacing_file typ_file;
     if (options.typ && !open_replacing(typ_file, typ_name)) {
         const int error = errno;
-        abandon_replacing(map_file);
+        abandon_replacing(map_file.file);
         if (options.svg) abandon_replacing(preview_file);
         std::fclose(input);
-        return fail(OPENING_FAILED, because("cannot create TYP file", typ_name, error));
+        return fail(messages, OPENING_FAILED, because("cannot create TYP file", typ_name, error));
     }
 
     map_output map;
-    map.file = map_file.file;
+    if (map_file.to_standard_output) {
+        // The writer hands over large blocks itself; a second buffer would only copy them.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+        map.file = stdout;
+    } else {
+        map.file = map_file.file.file;
+    }
     preview_output preview;
     preview.bytes.file = preview_file.file;
     conversion_state state;
@@ -162,10 +203,10 @@ int run_convert(const run_options& options) {
     line_reader reader;
     reader.file = input;
     warning_report warnings;
-    warnings.input_name = options.input_name;
+    warnings.input_name = input_name;
     warnings.stream = stderr;
     conversion_outputs outputs;
-    outputs.map = &map;
+    if (!map_file.none) outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
     outputs.warnings = &warnings;
     outputs.map_header = &options.map;
@@ -175,47 +216,46 @@ int run_convert(const run_options& options) {
                             !write_typ_file(typ_file, options.device, typ_error);
 
     if (reader.failed || map.failed || preview.bytes.failed || typ_failed) {
-        abandon_replacing(map_file);
-        if (options.svg) abandon_replacing(preview_file);
-        if (options.typ) abandon_replacing(typ_file);
+        abandon(map_file, preview_file, typ_file, options);
         std::fclose(input);
-        if (reader.failed) return fail(READING_FAILED, because("cannot read input", options.input_name, reader.error));
-        if (map.failed) return fail(WRITING_FAILED, because("cannot write map", options.map_name, map.error));
-        if (typ_failed) return fail(WRITING_FAILED, because("cannot write TYP file", typ_name, typ_error));
-        return fail(WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
+        if (reader.failed) return fail(messages, READING_FAILED, because("cannot read input", input_name, reader.error));
+        if (map.failed) return fail(messages, WRITING_FAILED, because("cannot write map", map_name, map.error));
+        if (typ_failed) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, typ_error));
+        return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
     }
-    if (options.strict && warnings.count > 0) {
-        // The warnings and their count on standard error say why.
-        abandon_replacing(map_file);
-        if (options.svg) abandon_replacing(preview_file);
-        if (options.typ) abandon_replacing(typ_file);
+    if ((options.strict || options.check) && warnings.count > 0) {
+        // The warnings and their count on standard error say why. On standard output the map
+        // has gone out already: the status is what tells its reader.
+        abandon(map_file, preview_file, typ_file, options);
         std::fclose(input);
-        std::fputs(STRICT_FAILED, stdout);
-        std::fflush(stdout);
+        std::fputs(STRICT_FAILED, messages);
+        std::fflush(messages);
         return EXIT_FAILED;
     }
     const bool input_closed = std::fclose(input) == 0;
     const int input_error = errno;
-    if (!commit_replacing(map_file)) {
+    if (map_file.to_standard_output && std::fclose(stdout) != 0) {
+        return fail(messages, CLOSING_FAILED, because("cannot write map", map_name, errno));
+    }
+    if (!map_file.none && !map_file.to_standard_output && !commit_replacing(map_file.file)) {
         const int error = errno;
         if (options.svg) abandon_replacing(preview_file);
         if (options.typ) abandon_replacing(typ_file);
-        return fail(CLOSING_FAILED, because("cannot write map", options.map_name, error));
+        return fail(messages, CLOSING_FAILED, because("cannot write map", map_name, error));
     }
     // The map is complete and in place; a preview that can't follow it is a failed run.
     if (options.svg && !commit_replacing(preview_file)) {
         const int error = errno;
         if (options.typ) abandon_replacing(typ_file);
-        return fail(WRITING_FAILED, because("cannot write preview", preview_name, error));
+        return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, error));
     }
-    if (options.typ && !commit_replacing(typ_file)) return fail(WRITING_FAILED, because("cannot write TYP file", typ_name, errno));
-
+    if (options.typ && !commit_replacing(typ_file)) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, errno));
     // The map is complete and in place even when only the input failed to close.
-    if (!input_closed) return fail(CLOSING_FAILED, because("cannot close input", options.input_name, input_error));
+    if (!input_closed) return fail(messages, CLOSING_FAILED, because("cannot close input", input_name, input_error));
     // The map and its TYP file are in place: mkgmap compiles them into the device's map file.
     if (options.img) {
         const compile_request request{mkgmap, options.map_name, typ_name, image_name, options.map, options.device};
-        return report_image(compile_image(request), request);
+        return report_image(messages, compile_image(request), request);
     }
     return EXIT_DONE;
 }

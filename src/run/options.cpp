@@ -1,6 +1,9 @@
 #include "run/options.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -8,17 +11,21 @@ namespace {
 constexpr std::string_view INCORRECT_ARGUMENTS = "error: Incorrect arguments: zelkor [<label string>] <file.txt>\n";
 constexpr std::string_view NAME_TOO_LONG = "error: Filename too long!\n";
 constexpr std::string_view LINE_BREAK_IN_TEMPLATE = "error: Label string holds a line break!\n";
-constexpr std::string_view MISSING_MAP_NAME = "error: Option -o needs a file name!\n";
 constexpr std::string_view UNKNOWN_OPTION = "error: Unknown option: ";
-
-constexpr std::string_view NEEDS_VALUE = "error: Option needs a value: ";
-constexpr std::string_view BAD_MAP_ID = "error: Option --map-id needs eight digits!\n";
-constexpr std::string_view BAD_ID_NUMBER = "error: Option needs a number from 1 to 65535: ";
-constexpr std::string_view BAD_LABEL_LENGTH = "error: Option --label-length needs a number from 1 up!\n";
-constexpr std::string_view LINE_BREAK_IN_MAP_NAME = "error: Map name holds a line break!\n";
+constexpr std::string_view LABEL_IS_A_FILE = "error: The label string is a file's name; one run converts one file!\n";
+constexpr std::string_view TEMPLATE_TWICE = "error: The label string is given twice!\n";
+constexpr std::string_view STANDARD_INPUT_NEEDS_MAP = "error: Reading standard input needs -o MAP!\n";
+constexpr std::string_view PREVIEW_NEEDS_MAP_FILE = "error: --svg needs a map file, not -o -!\n";
+constexpr std::string_view CHECK_WRITES_NO_MAP = "error: --check writes no map: it takes neither -o nor --svg!\n";
 constexpr std::string_view UNKNOWN_LABEL_FIELD = "error: Unknown label field: ";
 constexpr std::string_view UNMATCHED_BRACE = "error: Label format has an unmatched brace!\n";
 constexpr std::string_view TWO_LABELS = "error: Give either a label string or --label, not both!\n";
+constexpr std::string_view DEVICE_MAP_NEEDS_MAP_FILE = "error: --typ and --img need a map file, not -o -!\n";
+constexpr std::string_view CHECK_BUILDS_NO_DEVICE_MAP = "error: --check writes no map: it takes neither --typ nor --img!\n";
+
+constexpr std::string_view END_OF_OPTIONS = "--";
+constexpr std::string_view LONG_PREFIX = "--";
+constexpr char VALUE_SEPARATOR = '=';
 
 constexpr std::string_view MAP_EXTENSION = ".mp";
 constexpr std::string_view PREVIEW_EXTENSION = ".svg";
@@ -26,16 +33,6 @@ constexpr std::string_view TYP_EXTENSION = ".typ.txt";
 constexpr std::string_view IMAGE_EXTENSION = ".img";
 constexpr std::size_t MAP_ID_DIGITS = 8;
 constexpr unsigned LARGEST_ID = 65535;
-
-// The options that take a value, as the next argument.
-constexpr std::string_view VALUE_OPTIONS[] = {"--map-id", "--map-name", "--family-id", "--product-id",
-                                               "--mkgmap",  "--label",    "--label-length"};
-
-run_options refuse(run_options options, std::string_view message) {
-    options.action = command::refuse;
-    options.error = message;
-    return options;
-}
 
 // The whole text as a decimal number, or false.
 bool read_number(std::string_view text, std::size_t& value) {
@@ -51,43 +48,173 @@ bool read_id(std::string_view text, std::uint16_t& id) {
     return true;
 }
 
-bool all_digits(std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; }
+bool holds_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-// Takes one option's value; an empty error when it is taken.
-std::string take_value(run_options& options, std::string_view option, std::string_view value) {
-    const std::string bad_id = std::string(BAD_ID_NUMBER).append(option).append("\n");
-    if (option == "--map-id") {
-        if (value.size() != MAP_ID_DIGITS || !all_digits(value)) return std::string(BAD_MAP_ID);
-        options.map.id = value;
-    } else if (option == "--map-name") {
-        if (value.find_first_of("\r\n") != std::string_view::npos) return std::string(LINE_BREAK_IN_MAP_NAME);
-        options.map.name = value;
-    } else if (option == "--family-id") {
-        if (!read_id(value, options.device.family_id)) return bad_id;
-    } else if (option == "--product-id") {
-        if (!read_id(value, options.device.product_id)) return bad_id;
-    } else if (option == "--mkgmap") {
-        if (value.empty()) return std::string(NEEDS_VALUE).append(option).append("\n");
-        options.mkgmap = value;
-    } else if (option == "--label") {
-        if (value.find_first_of("\r\n") != std::string_view::npos) return std::string(LINE_BREAK_IN_TEMPLATE);
-        std::string unknown;
-        switch (parse_label_format(value, options.label_fields, unknown)) {
-            case label_format_error::none: break;
-            case label_format_error::unknown_field: return std::string(UNKNOWN_LABEL_FIELD).append(unknown).append("\n");
-            case label_format_error::unmatched_brace: return std::string(UNMATCHED_BRACE);
-        }
-    } else if (option == "--label-length") {
-        if (!read_number(value, options.label_length) || options.label_length == 0) return std::string(BAD_LABEL_LENGTH);
+// Each sets what its option stands for; false when the value is refused.
+bool set_output(run_options& o, std::string_view value) {
+    o.map_name = value;
+    return !value.empty();
+}
+bool set_template(run_options& o, std::string_view value) {
+    o.label_template = value;
+    o.template_given = true;
+    return true;
+}
+bool set_svg(run_options& o, std::string_view) {
+    o.svg = true;
+    return true;
+}
+bool set_strict(run_options& o, std::string_view) {
+    o.strict = true;
+    return true;
+}
+bool set_check(run_options& o, std::string_view) {
+    o.check = true;
+    return true;
+}
+bool set_types(run_options& o, std::string_view) {
+    o.map.types = true;
+    return true;
+}
+bool set_typ(run_options& o, std::string_view) {
+    o.typ = true;
+    return true;
+}
+bool set_img(run_options& o, std::string_view) {
+    o.img = true;
+    return true;
+}
+bool set_mkgmap(run_options& o, std::string_view value) {
+    o.mkgmap = value;
+    return !value.empty();
+}
+bool set_map_id(run_options& o, std::string_view value) {
+    o.map.id = value;
+    return value.size() == MAP_ID_DIGITS && value.find_first_not_of("0123456789") == std::string_view::npos;
+}
+bool set_map_name(run_options& o, std::string_view value) {
+    o.map.name = value;
+    return !holds_line_break(value);
+}
+bool set_family_id(run_options& o, std::string_view value) { return read_id(value, o.device.family_id); }
+bool set_product_id(run_options& o, std::string_view value) { return read_id(value, o.device.product_id); }
+bool set_label_length(run_options& o, std::string_view value) {
+    return read_number(value, o.label_length) && o.label_length > 0;
+}
+// A refused format leaves its own message in o.error.
+bool set_label(run_options& o, std::string_view value) {
+    if (holds_line_break(value)) {
+        o.error = LINE_BREAK_IN_TEMPLATE;
+        return false;
     }
+    std::string unknown;
+    switch (parse_label_format(value, o.label_fields, unknown)) {
+        case label_format_error::none: return true;
+        case label_format_error::unknown_field: o.error = std::string(UNKNOWN_LABEL_FIELD).append(unknown).append("\n"); break;
+        case label_format_error::unmatched_brace: o.error = UNMATCHED_BRACE; break;
+    }
+    return false;
+}
+bool ask_help(run_options& o, std::string_view) {
+    o.action = command::help;
+    return true;
+}
+bool ask_version(run_options& o, std::string_view) {
+    o.action = command::version;
+    return true;
+}
+
+struct option_row {
+    std::string_view name;        // "--output"
+    char short_name;              // '-o' is given as 'o'; 0 when there is none
+    std::string_view value_name;  // what the value is, for the message when it is missing; empty for a flag
+    bool (*apply)(run_options&, std::string_view value);
+};
+
+// An option with a value takes it as "--name VALUE" or "--name=VALUE", and "-x VALUE" or "-xVALUE".
+constexpr option_row OPTIONS[] = {
+    {"--output", 'o', "a file name", set_output},
+    {"--template", 0, "a label string", set_template},
+    {"--svg", 0, {}, set_svg},
+    {"--strict", 0, {}, set_strict},
+    {"--check", 0, {}, set_check},
+    {"--label", 0, "a label format", set_label},
+    {"--label-length", 0, "a number from 1 up", set_label_length},
+    {"--types", 0, {}, set_types},
+    {"--typ", 0, {}, set_typ},
+    {"--img", 0, {}, set_img},
+    {"--mkgmap", 0, "a program", set_mkgmap},
+    {"--map-id", 0, "eight digits", set_map_id},
+    {"--map-name", 0, "a name without a line break", set_map_name},
+    {"--family-id", 0, "a number from 1 to 65535", set_family_id},
+    {"--product-id", 0, "a number from 1 to 65535", set_product_id},
+    {"--help", 'h', {}, ask_help},
+    {"--version", 'V', {}, ask_version},
+};
+
+const option_row* long_option(std::string_view name) {
+    for (const option_row& row : OPTIONS) {
+        if (row.name == name) return &row;
+    }
+    return nullptr;
+}
+
+const option_row* short_option(char name) {
+    for (const option_row& row : OPTIONS) {
+        if (row.short_name != 0 && row.short_name == name) return &row;
+    }
+    return nullptr;
+}
+
+std::string unknown_option(std::string_view arg) { return std::string(UNKNOWN_OPTION).append(arg).append("\n"); }
+
+// "error: Option -o needs a file name!"
+std::string missing_value(std::string_view given, const option_row& row) {
+    return std::string("error: Option ").append(given).append(" needs ").append(row.value_name).append("!\n");
+}
+
+// Applies the option at args[i], which starts with a dash, taking its value from the next
+// argument when it has none attached. Returns the message that refuses it, or nothing.
+std::string apply_option(run_options& options, const std::vector<std::string_view>& args, std::size_t& i) {
+    const std::string_view arg = args[i];
+    const option_row* row = nullptr;
+    std::string_view given;  // the option's name as given, for a message
+    bool attached = false;
+    std::string_view value;
+    if (arg.starts_with(LONG_PREFIX)) {
+        const std::size_t separator = arg.find(VALUE_SEPARATOR);
+        given = arg.substr(0, separator);
+        row = long_option(given);
+        if (separator != std::string_view::npos) {
+            attached = true;
+            value = arg.substr(separator + 1);
+        }
+    } else {
+        given = arg.substr(0, 2);
+        row = short_option(arg[1]);
+        if (arg.size() > 2) {
+            attached = true;
+            value = arg.substr(2);
+        }
+    }
+    if (row == nullptr || (row->value_name.empty() && attached)) return unknown_option(arg);
+    if (!row->value_name.empty() && !attached) {
+        if (i + 1 >= args.size()) return missing_value(given, *row);
+        value = args[++i];
+    }
+    if (!row->apply(options, value)) return options.error.empty() ? missing_value(given, *row) : std::exchange(options.error, {});
     return {};
 }
 
-bool takes_value(std::string_view arg) {
-    for (const std::string_view option : VALUE_OPTIONS) {
-        if (arg == option) return true;
-    }
-    return false;
+bool names_existing_file(const std::string& name) {
+    struct stat status {};
+    return lstat(name.c_str(), &status) == 0;  // a link that leads nowhere counts
+}
+
+run_options refuse(run_options options, std::string_view message) {
+    options.action = command::refuse;
+    options.error = message;
+    return options;
 }
 
 }  // namespace
@@ -124,60 +251,49 @@ run_options parse_options(int argc, const char* const* argv) {
     run_options options;
     if (args.empty()) return options;
 
-    // Options come first; "--" ends them, so that a template may start with a dash.
-    std::size_t i = 0;
-    while (i < args.size()) {
+    // Options stand anywhere before "--"; "-" alone is a name. After a refusal the rest is still
+    // read, so that the message goes where -o - wants it, but the first refusal is the one told.
+    std::vector<std::string_view> names;
+    std::string refusal;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--") {
-            ++i;
-            break;
-        }
-        if (arg == "-o") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return refuse(options, MISSING_MAP_NAME);
-            options.map_name = args[i + 1];
-            i += 2;
-            continue;
-        }
-        if (!arg.starts_with("--")) break;
-        if (takes_value(arg)) {
-            if (i + 1 >= args.size()) return refuse(options, std::string(NEEDS_VALUE).append(arg).append("\n"));
-            const std::string error = take_value(options, arg, args[i + 1]);
-            if (!error.empty()) return refuse(options, error);
-            i += 2;
-            continue;
-        }
-        if (arg == "--help" || arg == "--version") {
-            options.action = arg == "--help" ? command::help : command::version;
-            return options;
-        }
-        if (arg == "--svg") {
-            options.svg = true;
-        } else if (arg == "--strict") {
-            options.strict = true;
-        } else if (arg == "--types") {
-            options.map.types = true;
-        } else if (arg == "--typ") {
-            options.typ = true;
-        } else if (arg == "--img") {
-            options.img = true;
+        if (options_ended || !arg.starts_with('-') || arg == STANDARD_STREAM) {
+            names.push_back(arg);
+        } else if (arg == END_OF_OPTIONS) {
+            options_ended = true;
         } else {
-            return refuse(options, std::string(UNKNOWN_OPTION).append(arg).append("\n"));
+            std::string message = apply_option(options, args, i);
+            if (refusal.empty()) refusal = std::move(message);
         }
-        ++i;
+        if (refusal.empty() && (options.action == command::help || options.action == command::version)) return options;
     }
+    if (!refusal.empty()) return refuse(options, refusal);
 
-    const std::size_t positional = args.size() - i;
-    if (positional < 1 || positional > 2) return refuse(options, INCORRECT_ARGUMENTS);
-    if (positional == 2 && options.label_fields.given) return refuse(options, TWO_LABELS);
-    if (positional == 2) options.label_template = args[i];
+    if (names.empty() || names.size() > 2) return refuse(options, INCORRECT_ARGUMENTS);
+    if (options.label_fields.given && (names.size() == 2 || options.template_given)) return refuse(options, TWO_LABELS);
+    if (names.size() == 2) {
+        if (options.template_given) return refuse(options, TEMPLATE_TWICE);
+        options.label_template = names.front();
+        // "zelkor a.txt b.txt" would take the first file's name for the labels of the second.
+        if (names_existing_file(options.label_template)) return refuse(options, LABEL_IS_A_FILE);
+    }
+    // A line break in a label would end its line of the map early and break the file's structure.
+    if (options.label_template.find_first_of("\r\n") != std::string::npos) return refuse(options, LINE_BREAK_IN_TEMPLATE);
+    options.input_name = names.back();
+    if (options.input_name.size() > MAX_INPUT_NAME) return refuse(options, NAME_TOO_LONG);
+    if (options.check) {
+        if (!options.map_name.empty() || options.svg) return refuse(options, CHECK_WRITES_NO_MAP);
+    } else if (options.map_name.empty()) {
+        if (reads_standard_input(options)) return refuse(options, STANDARD_INPUT_NEEDS_MAP);
+        options.map_name = derive_output_name(options.input_name);
+    }
+    if (options.svg && writes_standard_output(options)) return refuse(options, PREVIEW_NEEDS_MAP_FILE);
     // The device map needs its TYP file, and the TYP file describes the groups' line types.
     if (options.img) options.typ = true;
     if (options.typ) options.map.types = true;
-    // A line break in a label would end its line of the map early and break the file's structure.
-    if (options.label_template.find_first_of("\r\n") != std::string::npos) return refuse(options, LINE_BREAK_IN_TEMPLATE);
-    options.input_name = args.back();
-    if (options.input_name.size() > MAX_INPUT_NAME) return refuse(options, NAME_TOO_LONG);
-    if (options.map_name.empty()) options.map_name = derive_output_name(options.input_name);
+    if (options.typ && options.check) return refuse(options, CHECK_BUILDS_NO_DEVICE_MAP);
+    if (options.typ && writes_standard_output(options)) return refuse(options, DEVICE_MAP_NEEDS_MAP_FILE);
     options.action = command::convert;
     return options;
 }

@@ -233,6 +233,10 @@ class Warnings:
     def add(self, number, text):
         self.lines.append(escape_name(self.name) + b":%d: warning: " % number + text + b"\n")
 
+    def add_file(self, text):
+        """A warning about the whole file: no line number."""
+        self.lines.append(escape_name(self.name) + b": warning: " + text + b"\n")
+
     def text(self):
         if not self.lines:
             return b""
@@ -494,6 +498,8 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt"):
         warnings.add(number, text)
 
     end_record()
+    if len(out) == 1:  # the header alone: no record had a point
+        warnings.add_file(b"no airspace found")
     out.append(TRAILER)
     return b"".join(out), warnings.text()
 

@@ -9,6 +9,7 @@
 # Without javac the read-back is left out, with a NOTE.
 # The line splitter's SEVERE lines ("... is about to be split (routing will be broken)") concern
 # routing, which an airspace map has none of: they are counted, not failed.
+# READBACK_CLASSES in the environment: a folder where ReadBack is compiled already.
 # usage: check_mkgmap.sh ZELKOR WORKDIR JOBS --example FILE.txt
 #        check_mkgmap.sh ZELKOR WORKDIR JOBS --corpus CORPUS_DIR
 # ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Exits 77 (skipped) when
@@ -141,12 +142,17 @@ read_back() {
     echo "NOTE: the images were not read back: javac, java or $MKGMAP_JAR is missing (Debian: apt-get install default-jdk-headless mkgmap)"
     return
   fi
-  if ! javac -d "$work/classes" -cp "$MKGMAP_JAR" "$here/ReadBack.java" >"$work/javac.log" 2>&1; then
-    fail "ReadBack.java does not compile against $MKGMAP_JAR:"; sed 's/^/  | /' "$work/javac.log"; return
+  # The reader compiled once for every test (READBACK_CLASSES), or here when it was not.
+  local classes=${READBACK_CLASSES:-}
+  if [ -z "$classes" ] || [ ! -s "$classes/ReadBack.class" ]; then
+    classes=$work/classes
+    if ! javac -d "$classes" -cp "$MKGMAP_JAR" "$here/ReadBack.java" >"$work/javac.log" 2>&1; then
+      fail "ReadBack.java does not compile against $MKGMAP_JAR:"; sed 's/^/  | /' "$work/javac.log"; return
+    fi
   fi
   local images=() number=$FIRST_MAP_NUMBER name
   for name in "${names[@]}"; do images+=("$work/img/$number.img"); number=$((number + 1)); done
-  if ! java -cp "$MKGMAP_JAR:$work/classes" ReadBack --to-files "${images[@]}" >"$work/readback.log" 2>&1; then
+  if ! java -cp "$MKGMAP_JAR:$classes" ReadBack --to-files "${images[@]}" >"$work/readback.log" 2>&1; then
     fail "the images could not be read back:"; sed -n '1,20p' "$work/readback.log" | sed 's/^/  | /'; return
   fi
   number=$FIRST_MAP_NUMBER

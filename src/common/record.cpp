@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/outline.h"
+
 namespace {
 
 constexpr std::string_view UNCLASSIFIED = "UNC";
@@ -154,6 +156,8 @@ bool finish_record(conversion_state& state) {
     done.lower_line = state.lower_line;
     state.record_open = false;
     done.points.clear();
+    done.pieces.clear();
+    done.single_point = false;
     // Without a point there is no outline to draw, and any point written would be invented.
     if (state.point_list.empty()) return false;
     done.label.clear();
@@ -172,5 +176,7 @@ bool finish_record(conversion_state& state) {
     state.point_list.push_back(first);  // the outline is closed
     std::swap(done.points, state.point_list);
     state.point_list.clear();
+    done.single_point = is_single_point(done.points);
+    cut_at_antimeridian(done);
     return true;
 }

@@ -198,6 +198,7 @@ int run_convert(const run_options& options) {
     preview.bytes.file = preview_file.file;
     conversion_state state;
     state.label_template = options.label_template;
+    state.geodesic = options.geodesic;
     state.label_fields = options.label_fields;
     state.label_length = options.label_length;
     line_reader reader;

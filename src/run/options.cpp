@@ -72,6 +72,10 @@ bool set_check(run_options& o, std::string_view) {
     o.check = true;
     return true;
 }
+bool set_geodesic(run_options& o, std::string_view) {
+    o.geodesic = true;
+    return true;
+}
 bool set_types(run_options& o, std::string_view) {
     o.map.types = true;
     return true;
@@ -138,6 +142,7 @@ constexpr option_row OPTIONS[] = {
     {"--svg", 0, {}, set_svg},
     {"--strict", 0, {}, set_strict},
     {"--check", 0, {}, set_check},
+    {"--geodesic", 0, {}, set_geodesic},
     {"--label", 0, "a label format", set_label},
     {"--label-length", 0, "a number from 1 up", set_label_length},
     {"--types", 0, {}, set_types},

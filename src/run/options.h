@@ -35,6 +35,7 @@ struct run_options {
     bool svg = false;      // --svg: a preview beside the map
     bool strict = false;   // --strict: any warning fails the run
     bool check = false;    // --check: warnings as with --strict, and no map at all
+    bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
     map_settings map;      // --map-id, --map-name, --types
     bool typ = false;      // --typ: the TYP file beside the map (implies --types)
     bool img = false;      // --img: the device's map file beside the map (implies --typ)

@@ -41,6 +41,7 @@ constexpr std::string_view USAGE_BODY =
     " --svg       also write a picture of the map beside it (.svg instead of .mp)\n"
     " --strict    fail, and write no map, when there is any warning\n"
     " --check     print the warnings and fail as --strict does, but write no map\n"
+    " --geodesic  draw circles and arcs on the WGS84 ellipsoid, not a flat earth\n"
     " --label FORMAT    the label from named fields instead (below)\n"
     " --label-length N  cut every label to at most N bytes\n"
     " --types     a line type for each airspace group instead of 0x07 for all\n"

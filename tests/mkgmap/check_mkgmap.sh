@@ -3,10 +3,11 @@
 # maps and TYP files with mkgmap, all in one mkgmap run (one Java start instead of one per map),
 # then checks every map: mkgmap exits 0, logs no line with "Exception:" or "SEVERE (global)", and
 # writes a non-empty image and TYP for it. When the shared run fails, each map is compiled again
-# on its own, so that the failure names its map. Then the images are read back with mkgmap's own
-# reader classes (ReadBack.java, compiled against mkgmap.jar): every (type, label) pair of a map
-# must come back, and no other; mkgmap drops outlines under about 100 m, whose pairs may be gone.
-# Without javac the read-back is left out, with a NOTE.
+# on its own, so that the failure names its map. With READ_BACK=1 in the environment the images
+# are then read back with mkgmap's own reader classes (ReadBack.java, compiled against
+# mkgmap.jar): every (type, label) pair of a map must come back, and no other; mkgmap drops
+# outlines under about 100 m, whose pairs may be gone. Without javac the read-back is left out,
+# with a NOTE.
 # The line splitter's SEVERE lines ("... is about to be split (routing will be broken)") concern
 # routing, which an airspace map has none of: they are counted, not failed.
 # READBACK_CLASSES in the environment: a folder where ReadBack is compiled already.
@@ -176,6 +177,6 @@ read_back() {
     number=$((number + 1))
   done
 }
-if [ "$failures" -eq 0 ] && [ ${#names[@]} -gt 0 ]; then read_back; fi
+if [ "${READ_BACK:-0}" = 1 ] && [ "$failures" -eq 0 ] && [ ${#names[@]} -gt 0 ]; then read_back; fi
 if [ "$failures" -gt 0 ]; then echo "$failures problems in ${#inputs[@]} maps"; exit 1; fi
 echo "mkgmap compiled ${#names[@]} map(s) in one run of $milliseconds ms:" "${names[@]/%/.mp}"

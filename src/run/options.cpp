@@ -224,17 +224,21 @@ run_options refuse(run_options options, std::string_view message) {
 
 }  // namespace
 
-std::string derive_typ_name(std::string_view map_name) {
+namespace {
+
+// A file beside the map: its name with a final .mp replaced by the extension, or the extension
+// appended to a name without it.
+std::string beside_map(std::string_view map_name, std::string_view extension) {
     std::string name(map_name);
     if (name.ends_with(MAP_EXTENSION)) name.resize(name.size() - MAP_EXTENSION.size());
-    return name.append(TYP_EXTENSION);
+    return name.append(extension);
 }
 
-std::string derive_image_name(std::string_view map_name) {
-    std::string name(map_name);
-    if (name.ends_with(MAP_EXTENSION)) name.resize(name.size() - MAP_EXTENSION.size());
-    return name.append(IMAGE_EXTENSION);
-}
+}  // namespace
+
+std::string derive_typ_name(std::string_view map_name) { return beside_map(map_name, TYP_EXTENSION); }
+
+std::string derive_image_name(std::string_view map_name) { return beside_map(map_name, IMAGE_EXTENSION); }
 
 std::string derive_output_name(std::string_view input_name) {
     std::string output(input_name);
@@ -244,12 +248,7 @@ std::string derive_output_name(std::string_view input_name) {
     return output;
 }
 
-std::string derive_preview_name(std::string_view map_name) {
-    std::string preview(map_name);
-    if (preview.ends_with(MAP_EXTENSION)) preview.resize(preview.size() - MAP_EXTENSION.size());
-    preview.append(PREVIEW_EXTENSION);
-    return preview;
-}
+std::string derive_preview_name(std::string_view map_name) { return beside_map(map_name, PREVIEW_EXTENSION); }
 
 run_options parse_options(int argc, const char* const* argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);

@@ -77,9 +77,11 @@ log_summary read_log(const std::string& log_name) {
     return summary;
 }
 
+// A file's name as mkgmap's argument: one that starts with a dash would pass for an option.
+std::string file_argument(const std::string& name) { return name.starts_with('-') ? "./" + name : name; }
+
 std::vector<std::string> mkgmap_arguments(const compile_request& request, const std::string& folder,
                                           const std::string& map_link) {
-    const std::string id = request.map.id;
     return {
         request.mkgmap,
         "--output-dir=" + folder,
@@ -88,13 +90,13 @@ std::vector<std::string> mkgmap_arguments(const compile_request& request, const 
         "--family-id=" + std::to_string(request.device.family_id),
         "--product-id=" + std::to_string(request.device.product_id),
         "--family-name=" + request.map.name,
-        "--mapname=" + id,
+        "--mapname=" + request.map.id,
         "--description=" + request.map.name,
         "--code-page=" + std::to_string(request.device.code_page),
         "--lower-case",
         "--draw-priority=" + std::to_string(DRAW_PRIORITY),
-        map_link,
-        request.typ_name.starts_with('-') ? "./" + request.typ_name : request.typ_name,
+        file_argument(map_link),
+        file_argument(request.typ_name),
     };
 }
 
@@ -106,11 +108,18 @@ pid_t start_mkgmap(const std::vector<std::string>& arguments, const std::string&
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (const int error = posix_spawn_file_actions_init(&actions); error != 0) {
+        errno = error;
+        return 0;
+    }
+    if (const int error = posix_spawnattr_init(&attributes); error != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        errno = error;
+        return 0;
+    }
+    int error = posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (error == 0) error = posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (error == 0) error = posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     // The child starts with no signal blocked and with the default action for a file-size
     // limit, which this program ignores; the signals it handles are reset by exec, and those it
     // was started to ignore (nohup) stay ignored.
@@ -119,14 +128,15 @@ pid_t start_mkgmap(const std::vector<std::string>& arguments, const std::string&
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGXFSZ);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    if (error == 0) error = posix_spawnattr_setsigmask(&attributes, &none);
+    if (error == 0) error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+    if (error == 0) error = posix_spawnattr_setpgroup(&attributes, 0);
+    if (error == 0) {
+        error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    }
 
     pid_t pid = 0;
-    int error = 0;
-    {
+    if (error == 0) {
         // Started and watched at once, so that an interrupt in between can't leave it running.
         const signals_blocked blocked;
         error = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);

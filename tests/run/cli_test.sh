@@ -740,7 +740,7 @@ bad.txt: 1 warning'
     no_work_folder() { [ -z "$(compgen -G 'sub/.zelkor-??????')" ] || fail "a temporary folder is left: $(ls -A sub)"; }
     case $case_name in
       img_stand_in)
-        stand_in 'echo chatter; echo "SEVERE (LineSizeSplitterFilter): split"; cat "$out"/*.mp >"$out/gmapsupp.img"; : >"$out/osmmap.tdb"'
+        stand_in 'echo chatter; echo "SEVERE (LineSizeSplitterFilter): split"; cat -- "$out"/*.mp >"$out/gmapsupp.img"; : >"$out/osmmap.tdb"'
         PATH="$work/bin:$PATH" run 0 "" --img -o sub/y.mp t.txt
         expect_files -C sub y.mp y.typ.txt y.img
         cmp -s sub/y.mp sub/y.img || fail "sub/y.img is not what mkgmap wrote"
@@ -756,6 +756,11 @@ bad.txt: 1 warning'
           grep -q -x -e "$a" args || fail "mkgmap was not given $a"
         done
         grep -q -x '.*/z.map.mp' args || fail "mkgmap was not given the map under a name ending in .mp"
+        # A name that starts with a dash is given as ./NAME, so that mkgmap takes it for a file.
+        mkdir -- -d
+        PATH="$work/bin:$PATH" run 0 "" --img -o -d/w.mp t.txt
+        [ "$(tail -n 2 args | cut -c1-5 | tr '\n' ' ')" = "./-d/ ./-d/ " ] || fail "mkgmap's files: $(tail -n 2 args)"
+        expect_files -C ./-d w.mp w.typ.txt w.img
         ;;
       img_fails | img_no_image)
         if [ "$case_name" = img_fails ]; then

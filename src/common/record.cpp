@@ -67,6 +67,87 @@ void expand_label(std::string_view label_template, const record_texts& texts, st
     }
 }
 
+namespace {
+
+struct field_name {
+    std::string_view name;
+    label_field field;
+};
+
+constexpr field_name LABEL_FIELDS[] = {
+    {"class", label_field::airspace_class}, {"type", label_field::type},
+    {"name", label_field::name},            {"lower", label_field::lower},
+    {"upper", label_field::upper},          {"comment", label_field::comment},
+    {"frequency", label_field::frequency},  {"callsign", label_field::callsign},
+    {"code", label_field::code},            {"id", label_field::id},
+};
+
+std::string_view field_text(label_field field, const record_texts& texts) {
+    switch (field) {
+        case label_field::none: break;
+        case label_field::airspace_class: return label_class(texts);
+        case label_field::type: return texts.type;
+        case label_field::name: return texts.name;
+        case label_field::lower: return texts.lower_limit;
+        case label_field::upper: return texts.upper_limit;
+        case label_field::comment: return texts.comment;
+        case label_field::frequency: return texts.frequency;
+        case label_field::callsign: return texts.callsign;
+        case label_field::code: return texts.code;
+        case label_field::id: return texts.id;
+    }
+    return {};
+}
+
+void add_text(label_format& format, char c) {
+    if (format.pieces.empty() || format.pieces.back().field != label_field::none) format.pieces.emplace_back();
+    format.pieces.back().text += c;
+}
+
+}  // namespace
+
+label_format_error parse_label_format(std::string_view text, label_format& format, std::string& unknown_field) {
+    format = label_format{};
+    format.given = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool doubled = i + 1 < text.size() && text[i + 1] == c;
+        if (c == '}') {
+            if (!doubled) return label_format_error::unmatched_brace;
+            add_text(format, c);
+            ++i;
+        } else if (c == '{') {
+            if (doubled) {
+                add_text(format, c);
+                ++i;
+                continue;
+            }
+            const std::size_t close = text.find('}', i);
+            if (close == std::string_view::npos) return label_format_error::unmatched_brace;
+            const std::string_view name = text.substr(i + 1, close - i - 1);
+            const field_name* found = nullptr;
+            for (const field_name& entry : LABEL_FIELDS) {
+                if (entry.name == name) found = &entry;
+            }
+            if (found == nullptr) {
+                unknown_field = text.substr(i, close - i + 1);
+                return label_format_error::unknown_field;
+            }
+            format.pieces.push_back({found->field, {}});
+            i = close;
+        } else {
+            add_text(format, c);
+        }
+    }
+    return label_format_error::none;
+}
+
+void expand_label_format(const label_format& format, const record_texts& texts, std::string& label) {
+    for (const label_piece& piece : format.pieces) {
+        label += piece.field == label_field::none ? std::string_view(piece.text) : field_text(piece.field, texts);
+    }
+}
+
 bool finish_record(conversion_state& state) {
     finished_record& done = state.finished;
     hand_over(state.texts, done.texts);
@@ -80,7 +161,16 @@ bool finish_record(conversion_state& state) {
     // Without a point there is no outline to draw, and any point written would be invented.
     if (state.point_list.empty()) return false;
     done.label.clear();
-    expand_label(state.label_template, done.texts, done.label);
+    if (state.label_fields.given) {
+        expand_label_format(state.label_fields, done.texts, done.label);
+    } else {
+        expand_label(state.label_template, done.texts, done.label);
+    }
+    if (state.label_length > 0 && done.label.size() > state.label_length) {
+        // A label cut short ends where the cut fell, without the blanks before it.
+        done.label.resize(state.label_length);
+        trim_trailing_spaces(done.label);
+    }
     done.group = group_of(done.texts.airspace_class, done.texts.type);
     const geo_point first = state.point_list.front();
     state.point_list.push_back(first);  // the outline is closed

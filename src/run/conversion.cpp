@@ -12,7 +12,7 @@ bool map_failed(const conversion_outputs& outputs) { return outputs.map != nullp
 
 // False once the preview has failed. The map's failures are checked at every line, as before.
 bool write_finished(conversion_outputs& outputs, const conversion_state& state) {
-    if (outputs.map != nullptr) write_record(*outputs.map, state.finished);
+    if (outputs.map != nullptr) write_record(*outputs.map, state.finished, outputs.map_header != nullptr && outputs.map_header->types);
     if (outputs.preview == nullptr) return true;
     write_preview_record(*outputs.preview, state.finished);
     return !outputs.preview->bytes.failed;
@@ -56,7 +56,7 @@ void finish(conversion_outputs& outputs) {
 }  // namespace
 
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
-    if (outputs.map != nullptr) write_header(*outputs.map);
+    if (outputs.map != nullptr) write_header(*outputs.map, outputs.map_header != nullptr ? *outputs.map_header : map_settings{});
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
 

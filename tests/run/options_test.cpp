@@ -152,11 +152,6 @@ TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
         {{"c\nn", "x.txt"}, "error: Label string holds a line break!\n"},
         {{"--template=c\rn", "x.txt"}, "error: Label string holds a line break!\n"},
         {{long_name.c_str()}, "error: Filename too long!\n"},
-        {{"-"}, "error: Reading standard input needs -o MAP!\n"},
-        {{"--", "-"}, "error: Reading standard input needs -o MAP!\n"},
-        {{"--svg", "-o", "-", "x.txt"}, "error: --svg needs a map file, not -o -!\n"},
-        {{"--check", "-o", "y.mp", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
-        {{"--check", "--svg", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
         {{"--below"}, "error: Option --below needs an altitude!\n"},
         {{"--below", "", "x.txt"}, "error: Option --below needs an altitude!\n"},
         // Only a flight level or a height above sea level compares with every lower limit.
@@ -171,6 +166,11 @@ TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
         {{"--skip", "FIR,,G", "x.txt"}, "error: Option --skip needs a list of words!\n"},
         {{"--skip", "FIR,", "x.txt"}, "error: Option --skip needs a list of words!\n"},
         {{"--skip", " , G", "x.txt"}, "error: Option --skip needs a list of words!\n"},
+        {{"-"}, "error: Reading standard input needs -o MAP!\n"},
+        {{"--", "-"}, "error: Reading standard input needs -o MAP!\n"},
+        {{"--svg", "-o", "-", "x.txt"}, "error: --svg needs a map file, not -o -!\n"},
+        {{"--check", "-o", "y.mp", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
+        {{"--check", "--svg", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
     };
     for (const auto& c : cases) {
         const run_options o = parse(c.args);
@@ -183,6 +183,50 @@ TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
     EXPECT_EQ(parse({long_name.substr(1).c_str()}).action, command::convert);
     // A refusal read before -o - still knows that the map was to go to standard output.
     EXPECT_TRUE(writes_standard_output(parse({"--bogus", "-o", "-", "x.txt"})));
+}
+
+TEST(parse_options, takes_the_device_map_options) {
+    const struct {
+        std::vector<const char*> args;
+        bool types;
+        bool typ;
+        bool img;
+    } cases[] = {
+        {{"x.txt"}, false, false, false},
+        {{"--types", "x.txt"}, true, false, false},
+        {{"--typ", "x.txt"}, true, true, false},  // the TYP file describes the groups' types
+        {{"--img", "x.txt"}, true, true, true},   // the device map needs its TYP file
+    };
+    for (const auto& c : cases) {
+        const run_options o = parse(c.args);
+        EXPECT_EQ(o.action, command::convert) << joined(c.args);
+        EXPECT_EQ(o.map.types, c.types) << joined(c.args);
+        EXPECT_EQ(o.typ, c.typ) << joined(c.args);
+        EXPECT_EQ(o.img, c.img) << joined(c.args);
+    }
+    const run_options o = parse({"--map-id", "00000001", "--map-name", "", "--family-id", "65535", "--product-id", "1",
+                                 "--mkgmap", "/opt/mkgmap", "--label", "{name}", "--label-length", "80", "x.txt"});
+    ASSERT_EQ(o.action, command::convert) << o.error;
+    EXPECT_EQ(o.map.id, "00000001");
+    EXPECT_EQ(o.map.name, "");
+    EXPECT_EQ(o.device.family_id, 65535);
+    EXPECT_EQ(o.device.product_id, 1);
+    EXPECT_EQ(o.mkgmap, "/opt/mkgmap");
+    EXPECT_TRUE(o.label_fields.given);
+    EXPECT_EQ(o.label_length, 80u);
+    const run_options defaults = parse({"x.txt"});
+    EXPECT_EQ(defaults.map.id, "42200100");
+    EXPECT_EQ(defaults.map.name, "airspace");
+    EXPECT_EQ(defaults.device.family_id, DEFAULT_FAMILY_ID);
+    EXPECT_FALSE(defaults.label_fields.given);
+}
+
+TEST(derive_typ_name, sits_beside_the_map) {
+    EXPECT_EQ(derive_typ_name("europe.mp"), "europe.typ.txt");
+    EXPECT_EQ(derive_typ_name("sub/y.mp"), "sub/y.typ.txt");
+    EXPECT_EQ(derive_typ_name("y.map"), "y.map.typ.txt");
+    EXPECT_EQ(derive_image_name("sub/y.mp"), "sub/y.img");
+    EXPECT_EQ(derive_image_name("y"), "y.img");
 }
 
 TEST(parse_options, takes_the_filters_and_their_words) {

@@ -13,6 +13,19 @@ constexpr std::int32_t STEPS_PER_TURN = 100;
 // The label template when the command line gives none.
 constexpr std::string_view DEFAULT_LABEL_TEMPLATE = "c l - n";
 
+// The code page the map declares, and writes its labels in, when the command line names none.
+constexpr int DEFAULT_CODE_PAGE = 1250;
+
+// Decodes the header values of a file that is not copied byte for byte (src/text/).
+struct text_codec;
+
+// The characters beyond ASCII of one decoded header value, and those the map's code page lacks.
+struct text_characters {
+    const std::string* field = nullptr;  // the record's text that holds the value
+    std::u32string lost;
+    std::u32string characters;
+};
+
 // Decimal degrees, latitude first; north and east positive.
 struct geo_point {
     double latitude = 0.0;
@@ -30,6 +43,8 @@ struct conversion_state {
     // Run-wide settings.
     std::string label_template{DEFAULT_LABEL_TEMPLATE};
     std::int32_t steps_per_turn = STEPS_PER_TURN;
+    int code_page = DEFAULT_CODE_PAGE;
+    text_codec* text = nullptr;  // none: header values are copied byte for byte
 
     // The record under assembly. Texts are bytes copied from one input line.
     std::string name;
@@ -48,9 +63,14 @@ struct conversion_state {
     geo_point arc_end;
     double radius_m = 0.0;
     std::vector<geo_point> point_list;  // the outline in input order; grows as needed
+    std::vector<text_characters> decoded_values;  // only the record's values beyond ASCII
 
     // The record that the last AN line (or the end of the input) completed.
     finished_record finished;
+    // Of the texts in its label, when they were decoded: what the code page lacks, and every
+    // character beyond ASCII.
+    std::u32string finished_lost;
+    std::u32string finished_characters;
 };
 
 inline std::size_t point_count(const conversion_state& state) { return state.point_list.size(); }
@@ -59,6 +79,10 @@ inline std::size_t point_count(const conversion_state& state) { return state.poi
 // label and closes its outline. A record without any point has no outline: it returns false
 // and leaves state.finished as it was.
 bool finish_record(conversion_state& state);
+
+// The record's text that a template character stands for, or none for a character that stands
+// for itself.
+const std::string* label_field(const conversion_state& state, char template_character);
 
 // Appends the label that the template makes of the record's texts.
 void expand_label(const conversion_state& state, std::string& label);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "common/fixed_format.h"
@@ -20,7 +21,9 @@ constexpr std::string_view HEADER =
     " (OpenAir to Gpsmapper)\r\n\r\n"
     "[IMG ID]\r\nID=42200100\r\nName=airspace\r\n"
     "Preprocess=F\r\n"
-    "CodePage=1250\r\n"
+    "CodePage=";
+constexpr std::string_view HEADER_AFTER_CODE_PAGE =
+    "\r\n"
     "TreSize=1311\r\n"
     "POIIndex=N\r\n"
     "Levels=5\r\n"
@@ -48,10 +51,12 @@ char* write_pair(char* out, const geo_point& point) {
 
 }  // namespace
 
-void write_header(map_output& output) {
+void write_header(map_output& output, int code_page) {
     append(output, HEADER_START);
     append(output, PROGRAM_VERSION);
     append(output, HEADER);
+    append(output, std::to_string(code_page));
+    append(output, HEADER_AFTER_CODE_PAGE);
 }
 
 void write_trailer(map_output& output) { append(output, "\r\n"); }

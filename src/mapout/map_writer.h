@@ -9,7 +9,8 @@
 // the run loop.
 using map_output = block_output;
 
-void write_header(map_output& output);
+// The header declares the code page the labels are written in.
+void write_header(map_output& output, int code_page = DEFAULT_CODE_PAGE);
 void write_trailer(map_output& output);
 
 // Writes one finished record as one polyline block.

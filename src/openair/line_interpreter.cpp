@@ -8,6 +8,7 @@
 #include "geometry/constants.h"
 #include "geometry/shapes.h"
 #include "openair/coordinate_parser.h"
+#include "openair/header_text.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ constexpr std::size_t VALUE_POSITION = 3;
 // V lines: "V D=+" and "V X=...": the sub-key at 2, its value at 4.
 constexpr std::size_t V_SUBKEY_POSITION = 2;
 constexpr std::size_t V_VALUE_POSITION = 4;
-// Comment lines: "*## " before the text, and six characters dropped at the end of the line.
-constexpr std::size_t COMMENT_POSITION = 4;
-constexpr std::size_t COMMENT_WINDOW_END_CUT = 3;
-constexpr std::size_t COMMENT_TEXT_END_CUT = 3;
 
 std::string_view tail(std::string_view line, std::size_t position) {
     return position < line.size() ? line.substr(position) : std::string_view{};
@@ -49,7 +46,7 @@ line_outcome apply_comment(conversion_state& state, std::string_view line) {
         state.comment_shift_due = false;
         std::swap(state.current_comment, state.pending_comment);
     }
-    state.pending_comment.assign(comment_text(line));
+    store_comment(state, state.pending_comment, line);
     return applied();
 }
 
@@ -58,7 +55,7 @@ line_outcome apply_class(conversion_state& state, std::string_view line) {
         state.class_shift_due = false;
         std::swap(state.current_class, state.pending_class);
     }
-    state.pending_class.assign(tail(line, VALUE_POSITION));
+    store_text(state, state.pending_class, tail(line, VALUE_POSITION));
     return applied();
 }
 
@@ -78,17 +75,17 @@ line_outcome apply_name(conversion_state& state, std::string_view line) {
     outcome.ended = record_end::opened;
     if (state.record_open) outcome.ended = finish_record(state) ? record_end::finished : record_end::empty;
     start_record(state);
-    state.name.assign(tail(line, VALUE_POSITION));
+    store_text(state, state.name, tail(line, VALUE_POSITION));
     return outcome;
 }
 
 line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
-    state.lower_limit.assign(tail(line, VALUE_POSITION));
+    store_text(state, state.lower_limit, tail(line, VALUE_POSITION));
     return applied();
 }
 
 line_outcome apply_upper_limit(conversion_state& state, std::string_view line) {
-    state.upper_limit.assign(tail(line, VALUE_POSITION));
+    store_text(state, state.upper_limit, tail(line, VALUE_POSITION));
     return applied();
 }
 
@@ -225,16 +222,7 @@ constexpr keyword_entry KEYWORDS[] = {
 
 }  // namespace
 
-std::string_view comment_text(std::string_view line) {
-    // The window from position 4 that leaves out the last three characters...
-    if (line.size() < COMMENT_POSITION + COMMENT_WINDOW_END_CUT) return {};
-    std::string_view window = line.substr(COMMENT_POSITION, line.size() - COMMENT_POSITION - COMMENT_WINDOW_END_CUT);
-    // ...without its leading blanks and its own last three characters.
-    const std::size_t blanks = window.find_first_not_of(' ');
-    window.remove_prefix(blanks == std::string_view::npos ? window.size() : blanks);
-    if (window.size() <= COMMENT_TEXT_END_CUT) return {};
-    return window.substr(0, window.size() - COMMENT_TEXT_END_CUT);
-}
+std::string_view comment_text(std::string_view line) { return comment_cut(line); }
 
 std::string_view line_keyword(std::string_view line) { return line.substr(0, line.find_first_of(" \t")); }
 

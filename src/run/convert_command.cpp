@@ -11,6 +11,7 @@
 #include "run/conversion.h"
 #include "run/line_reader.h"
 #include "run/replacing_file.h"
+#include "text/text_codec.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr const char* CLOSING_FAILED = "error: Unsuccessful file closing!\n";
 constexpr const char* MAP_IS_INPUT = "error: The map would replace the input!\n";
 constexpr const char* PREVIEW_IS_INPUT = "error: The preview would replace the input!\n";
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
+constexpr const char* CODE_PAGE_MISSING = "error: Code page not available!\n";
 
 // The fixed message on standard output, and the reason on standard error.
 int fail(const char* message, const std::string& reason) {
@@ -61,6 +63,11 @@ bool replaces_input(const std::string& input_name, const std::string& map_name) 
 
 int run_convert(const run_options& options) {
     install_interrupt_handlers();
+    // Before any file is touched: a system whose iconv(3) lacks the code pages can't write labels.
+    text_codec text;
+    if (!open_text_codec(text, options.encoding, options.code_page)) {
+        return fail(CODE_PAGE_MISSING, "iconv cannot read code page " + std::to_string(options.code_page) + " or the input's encoding: " + std::strerror(errno));
+    }
     std::FILE* input = std::fopen(options.input_name.c_str(), "rb");
     if (input == nullptr) return fail(OPENING_FAILED, because("cannot open input", options.input_name, errno));
     if (replaces_input(options.input_name, options.map_name)) {
@@ -90,8 +97,11 @@ int run_convert(const run_options& options) {
     map.file = map_file.file;
     preview_output preview;
     preview.bytes.file = preview_file.file;
+    preview.code_page = options.code_page;
     conversion_state state;
     state.label_template = options.label_template;
+    state.code_page = options.code_page;
+    state.text = &text;
     line_reader reader;
     reader.file = input;
     warning_report warnings;

@@ -61,6 +61,7 @@ bool read_line(line_reader& reader, std::string_view& line) {
         const std::string_view head(reader.block.data(), reader.end);
         if (head.starts_with(BYTE_ORDER_MARK)) {
             reader.position = BYTE_ORDER_MARK.size();
+            reader.byte_order_mark = true;
             if (!fill(reader)) return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "run/options.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -9,6 +10,10 @@ constexpr std::string_view NAME_TOO_LONG = "error: Filename too long!\n";
 constexpr std::string_view LINE_BREAK_IN_TEMPLATE = "error: Label string holds a line break!\n";
 constexpr std::string_view MISSING_MAP_NAME = "error: Option -o needs a file name!\n";
 constexpr std::string_view UNKNOWN_OPTION = "error: Unknown option: ";
+constexpr std::string_view UNKNOWN_ENCODING = "error: Unknown encoding: ";
+constexpr std::string_view UNKNOWN_CODE_PAGE = "error: Unknown code page: ";
+constexpr std::string_view ENCODING_OPTION = "--encoding";
+constexpr std::string_view CODE_PAGE_OPTION = "--code-page";
 
 constexpr std::string_view MAP_EXTENSION = ".mp";
 constexpr std::string_view PREVIEW_EXTENSION = ".svg";
@@ -17,6 +22,26 @@ run_options refuse(run_options options, std::string_view message) {
     options.action = command::refuse;
     options.error = message;
     return options;
+}
+
+// An option with a value, as "--name VALUE" or "--name=VALUE": the value, or none when the
+// argument is another option. Advances i past what it read.
+std::optional<std::string_view> option_value(const std::vector<std::string_view>& args, std::size_t& i, std::string_view name) {
+    const std::string_view arg = args[i];
+    if (arg == name) {
+        i += 2;
+        return i - 1 < args.size() ? args[i - 1] : std::string_view{};
+    }
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
+        i += 1;
+        return arg.substr(name.size() + 1);
+    }
+    return std::nullopt;
+}
+
+// "error: Unknown encoding: X (known: auto, utf-8, ...)"
+std::string unknown_value(std::string_view message, std::string_view value, const std::string& known) {
+    return std::string(message).append(value).append(" (known: ").append(known).append(")\n");
 }
 
 }  // namespace
@@ -53,6 +78,18 @@ run_options parse_options(int argc, const char* const* argv) {
             if (i + 1 >= args.size() || args[i + 1].empty()) return refuse(options, MISSING_MAP_NAME);
             options.map_name = args[i + 1];
             i += 2;
+            continue;
+        }
+        if (const auto name = option_value(args, i, ENCODING_OPTION)) {
+            const std::optional<input_encoding> encoding = encoding_named(*name);
+            if (!encoding) return refuse(options, unknown_value(UNKNOWN_ENCODING, *name, encoding_names()));
+            options.encoding = *encoding;
+            continue;
+        }
+        if (const auto number = option_value(args, i, CODE_PAGE_OPTION)) {
+            const std::optional<int> page = code_page_named(*number);
+            if (!page) return refuse(options, unknown_value(UNKNOWN_CODE_PAGE, *number, code_page_names()));
+            options.code_page = *page;
             continue;
         }
         if (!arg.starts_with("--")) break;

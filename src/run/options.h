@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/record.h"
+#include "text/encodings.h"
 
 // Longest input file name accepted.
 constexpr std::size_t MAX_INPUT_NAME = 254;
@@ -25,6 +26,8 @@ struct run_options {
     std::string map_name;  // -o MAP, or the name derived from the input's
     bool svg = false;      // --svg: a preview beside the map
     bool strict = false;   // --strict: any warning fails the run
+    input_encoding encoding = input_encoding::automatic;  // --encoding NAME
+    int code_page = DEFAULT_CODE_PAGE;                    // --code-page N
 };
 
 run_options parse_options(int argc, const char* const* argv);

@@ -1,0 +1,34 @@
+// Header values on their way into the record: their bytes as they are, or, in a decoded file,
+// their characters in the map's code page.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "common/record.h"
+
+// Stores a value into one of the record's texts.
+void store_text(conversion_state& state, std::string& field, std::string_view value);
+
+// Stores the comment of a "*##" line; in a decoded file its cuts count characters, not bytes.
+void store_comment(conversion_state& state, std::string& field, std::string_view line);
+
+// Comment lines: "*## " before the text, and six characters dropped at the end of the line.
+constexpr std::size_t COMMENT_POSITION = 4;
+constexpr std::size_t COMMENT_WINDOW_END_CUT = 3;
+constexpr std::size_t COMMENT_TEXT_END_CUT = 3;
+
+// The comment text of a "*##" line, of bytes or of characters: six characters are cut from the
+// end, leading blanks from the start.
+template <typename Text>
+Text comment_cut(Text line) {
+    // The window from position 4 that leaves out the last three characters...
+    if (line.size() < COMMENT_POSITION + COMMENT_WINDOW_END_CUT) return {};
+    Text window = line.substr(COMMENT_POSITION, line.size() - COMMENT_POSITION - COMMENT_WINDOW_END_CUT);
+    // ...without its leading blanks and its own last three characters.
+    const std::size_t blanks = window.find_first_not_of(' ');
+    window.remove_prefix(blanks == Text::npos ? window.size() : blanks);
+    if (window.size() <= COMMENT_TEXT_END_CUT) return {};
+    return window.substr(0, window.size() - COMMENT_TEXT_END_CUT);
+}

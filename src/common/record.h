@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/airspace_group.h"
+
 // Angular steps in a full turn for circles and arcs: 3.6 degrees each.
 constexpr std::int32_t STEPS_PER_TURN = 100;
 
@@ -19,24 +21,48 @@ constexpr int DEFAULT_CODE_PAGE = 1250;
 // Decodes the header values of a file that is not copied byte for byte (src/text/).
 struct text_codec;
 
-// The characters beyond ASCII of one decoded header value, and those the map's code page lacks.
-struct text_characters {
-    const std::string* field = nullptr;  // the record's text that holds the value
-    std::u32string lost;
-    std::u32string characters;
-};
-
 // Decimal degrees, latitude first; north and east positive.
 struct geo_point {
     double latitude = 0.0;
     double longitude = 0.0;
 };
 
-// A record ready for its consumers: the label its template makes, its class and its closed outline.
+// The values of a record's header lines, bytes copied from the input; when a keyword repeats,
+// the last line counts.
+struct record_texts {
+    std::string airspace_class;  // AC
+    std::string name;            // AN
+    std::string lower_limit;     // AL
+    std::string upper_limit;     // AH
+    std::string comment;         // *##, cut as comment_text cuts it
+    std::string type;            // AY
+    std::string frequency;       // AF
+    std::string callsign;        // AG
+    std::string code;            // AX: the transponder code
+    std::string id;              // AI
+    std::string activation;      // AA: activation times
+};
+
+// One of a record's texts.
+using record_text = std::string record_texts::*;
+
+// The characters beyond ASCII of one decoded header value, and those the map's code page lacks.
+struct text_characters {
+    record_text field = nullptr;
+    std::u32string lost;
+    std::u32string characters;
+};
+
+// A record ready for its consumers: its texts without their trailing blanks, the label its
+// template makes, its group, where it stood in the input, and its closed outline.
 struct finished_record {
     std::string label;
-    std::string airspace_class;
-    std::vector<geo_point> points;  // the last point repeats the first
+    record_texts texts;
+    airspace_group group = airspace_group::other;
+    std::size_t first_line = 0;  // the record's first line
+    std::size_t name_line = 0;   // its AN line; 0 when it has none
+    std::size_t lower_line = 0;  // its AL line; 0 when it has none
+    std::vector<geo_point> points;  // the last point repeats the first; empty without a point
 };
 
 struct conversion_state {
@@ -46,18 +72,21 @@ struct conversion_state {
     int code_page = DEFAULT_CODE_PAGE;
     text_codec* text = nullptr;  // none: header values are copied byte for byte
 
-    // The record under assembly. Texts are bytes copied from one input line.
-    std::string name;
-    std::string lower_limit;
-    std::string upper_limit;
-    std::string pending_class;
-    std::string current_class;
-    std::string pending_comment;
-    std::string current_comment;
+    // The line being read, counted from 1, so that a record knows where it stands.
+    std::size_t line_number = 0;
+
+    // The record under assembly. A header line opens a new one when the open record already has
+    // a shape line, and AC and AN lines also when it already has one of their own kind.
     bool record_open = false;
-    bool comment_shift_due = false;
-    bool class_shift_due = false;
-    std::int32_t direction = 0;  // -1 clockwise, +1 counter-clockwise
+    bool has_class = false;
+    bool has_name = false;
+    bool has_shape = false;
+    bool has_centre = false;  // a V X= line in this record
+    std::size_t first_line = 0;
+    std::size_t name_line = 0;
+    std::size_t lower_line = 0;
+    record_texts texts;
+    std::int32_t direction = -1;  // -1 clockwise, +1 counter-clockwise
     geo_point centre;
     geo_point arc_start;
     geo_point arc_end;
@@ -65,7 +94,7 @@ struct conversion_state {
     std::vector<geo_point> point_list;  // the outline in input order; grows as needed
     std::vector<text_characters> decoded_values;  // only the record's values beyond ASCII
 
-    // The record that the last AN line (or the end of the input) completed.
+    // The record that ended last.
     finished_record finished;
     // Of the texts in its label, when they were decoded: what the code page lacks, and every
     // character beyond ASCII.
@@ -75,17 +104,21 @@ struct conversion_state {
 
 inline std::size_t point_count(const conversion_state& state) { return state.point_list.size(); }
 
-// Completes the record under assembly into state.finished: trims its texts in place, builds its
-// label and closes its outline. A record without any point has no outline: it returns false
-// and leaves state.finished as it was.
+// Completes the record under assembly into state.finished, with its texts trimmed, its label,
+// its group and its outline closed, and leaves the state with no record open. Returns whether
+// it has a point; a record without one has no outline to draw (its texts are still there, for
+// the warning).
 bool finish_record(conversion_state& state);
 
-// The record's text that a template character stands for, or none for a character that stands
-// for itself.
-const std::string* label_field(const conversion_state& state, char template_character);
+// The class as the label's "c" gives it: the type instead, when the class is empty or UNC and
+// the type holds more than blanks and tabs.
+std::string_view label_class(const record_texts& texts);
+
+// The text a template character stands for, or none for a character that stands for itself.
+record_text label_field(char template_character, const record_texts& texts);
 
 // Appends the label that the template makes of the record's texts.
-void expand_label(const conversion_state& state, std::string& label);
+void expand_label(std::string_view label_template, const record_texts& texts, std::string& label);
 
 // Removes trailing blanks (not tabs).
 void trim_trailing_spaces(std::string& text);

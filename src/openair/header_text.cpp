@@ -9,24 +9,25 @@ namespace {
 bool decoding(const conversion_state& state) { return state.text != nullptr && state.text->mode == text_mode::decoding; }
 
 // A value stored again replaces what the earlier one brought.
-void forget_value(conversion_state& state, const std::string& field) {
-    std::erase_if(state.decoded_values, [&](const text_characters& value) { return value.field == &field; });
+void forget_value(conversion_state& state, record_text field) {
+    std::erase_if(state.decoded_values, [&](const text_characters& value) { return value.field == field; });
 }
 
-void store_decoded(conversion_state& state, std::string& field, std::u32string_view text) {
+void store_decoded(conversion_state& state, record_text field, std::u32string_view text) {
     text_characters value;
-    value.field = &field;
-    field.clear();
-    encode_text(*state.text, text, field, value.lost, value.characters);
+    value.field = field;
+    std::string& out = state.texts.*field;
+    out.clear();
+    encode_text(*state.text, text, out, value.lost, value.characters);
     if (!value.characters.empty()) state.decoded_values.push_back(std::move(value));
 }
 
 }  // namespace
 
-void store_text(conversion_state& state, std::string& field, std::string_view value) {
+void store_text(conversion_state& state, record_text field, std::string_view value) {
     if (!state.decoded_values.empty()) [[unlikely]] forget_value(state, field);
     if (!decoding(state) || is_ascii(value)) {
-        field.assign(value);
+        (state.texts.*field).assign(value);
         return;
     }
     std::u32string text;
@@ -34,10 +35,10 @@ void store_text(conversion_state& state, std::string& field, std::string_view va
     store_decoded(state, field, text);
 }
 
-void store_comment(conversion_state& state, std::string& field, std::string_view line) {
+void store_comment(conversion_state& state, record_text field, std::string_view line) {
     if (!state.decoded_values.empty()) [[unlikely]] forget_value(state, field);
     if (!decoding(state) || is_ascii(line)) {
-        field.assign(comment_cut(line));
+        (state.texts.*field).assign(comment_cut(line));
         return;
     }
     std::u32string text;

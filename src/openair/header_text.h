@@ -8,11 +8,11 @@
 
 #include "common/record.h"
 
-// Stores a value into one of the record's texts.
-void store_text(conversion_state& state, std::string& field, std::string_view value);
+// Stores a value into one of the texts of the record under assembly.
+void store_text(conversion_state& state, record_text field, std::string_view value);
 
 // Stores the comment of a "*##" line; in a decoded file its cuts count characters, not bytes.
-void store_comment(conversion_state& state, std::string& field, std::string_view line);
+void store_comment(conversion_state& state, record_text field, std::string_view line);
 
 // Comment lines: "*## " before the text, and six characters dropped at the end of the line.
 constexpr std::size_t COMMENT_POSITION = 4;

@@ -41,84 +41,135 @@ bool all_on_globe_from(const conversion_state& state, std::size_t first) {
 line_outcome applied() { return {}; }
 line_outcome not_understood(line_status status) { return {record_end::none, status}; }
 
-line_outcome apply_comment(conversion_state& state, std::string_view line) {
-    if (state.comment_shift_due) {
-        state.comment_shift_due = false;
-        std::swap(state.current_comment, state.pending_comment);
+// Ends the open record, if any.
+record_end end_record(conversion_state& state) {
+    if (!state.record_open) return record_end::none;
+    const bool named = state.has_name;
+    if (finish_record(state)) return record_end::finished;
+    return named ? record_end::empty : record_end::none;
+}
+
+// Ends the open record, if any, and opens a new one at this line.
+record_end start_record(conversion_state& state) {
+    const record_end ended = end_record(state);
+    state.record_open = true;
+    state.has_class = false;
+    state.has_name = false;
+    state.has_shape = false;
+    state.has_centre = false;
+    state.first_line = state.line_number;
+    state.name_line = 0;
+    state.lower_line = 0;
+    state.direction = -1;
+    state.point_list.clear();
+    return ended;
+}
+
+// Header lines: a record's texts. One starts a new record when the open one already has a shape
+// line, or, for AC and AN, a line of its own kind.
+enum class header : std::uint8_t { other, klass, name };
+
+line_outcome open_for_header(conversion_state& state, header kind) {
+    line_outcome outcome;
+    if (!state.record_open || state.has_shape || (kind == header::klass && state.has_class) ||
+        (kind == header::name && state.has_name)) {
+        outcome.ended = start_record(state);
     }
-    store_comment(state, state.pending_comment, line);
-    return applied();
+    return outcome;
+}
+
+// Shape and V lines belong to the open record, or open one when none is.
+line_outcome open_for_shape(conversion_state& state) {
+    line_outcome outcome;
+    if (!state.record_open) outcome.ended = start_record(state);
+    return outcome;
+}
+
+line_outcome apply_comment(conversion_state& state, std::string_view line) {
+    const line_outcome outcome = open_for_header(state, header::other);
+    store_comment(state, &record_texts::comment, line);
+    return outcome;
 }
 
 line_outcome apply_class(conversion_state& state, std::string_view line) {
-    if (state.class_shift_due) {
-        state.class_shift_due = false;
-        std::swap(state.current_class, state.pending_class);
-    }
-    store_text(state, state.pending_class, tail(line, VALUE_POSITION));
-    return applied();
-}
-
-void start_record(conversion_state& state) {
-    state.comment_shift_due = true;
-    state.class_shift_due = true;
-    state.point_list.clear();
-    state.direction = -1;
-    state.record_open = true;
-    state.name.clear();
-    state.lower_limit.clear();
-    state.upper_limit.clear();
+    const line_outcome outcome = open_for_header(state, header::klass);
+    state.has_class = true;
+    store_text(state, &record_texts::airspace_class, tail(line, VALUE_POSITION));
+    return outcome;
 }
 
 line_outcome apply_name(conversion_state& state, std::string_view line) {
-    line_outcome outcome;
-    outcome.ended = record_end::opened;
-    if (state.record_open) outcome.ended = finish_record(state) ? record_end::finished : record_end::empty;
-    start_record(state);
-    store_text(state, state.name, tail(line, VALUE_POSITION));
+    const line_outcome outcome = open_for_header(state, header::name);
+    state.has_name = true;
+    state.name_line = state.line_number;
+    store_text(state, &record_texts::name, tail(line, VALUE_POSITION));
     return outcome;
 }
 
 line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
-    store_text(state, state.lower_limit, tail(line, VALUE_POSITION));
-    return applied();
+    const line_outcome outcome = open_for_header(state, header::other);
+    state.lower_line = state.line_number;
+    store_text(state, &record_texts::lower_limit, tail(line, VALUE_POSITION));
+    return outcome;
 }
 
-line_outcome apply_upper_limit(conversion_state& state, std::string_view line) {
-    store_text(state, state.upper_limit, tail(line, VALUE_POSITION));
-    return applied();
+// The header lines whose value is only kept: the field of the record each one fills.
+template <std::string record_texts::*field>
+line_outcome apply_text(conversion_state& state, std::string_view line) {
+    const line_outcome outcome = open_for_header(state, header::other);
+    store_text(state, field, tail(line, VALUE_POSITION));
+    return outcome;
+}
+
+// Shape lines that draw nothing on this map (DY: an airway's points) still end its header.
+line_outcome apply_silent_shape(conversion_state& state, std::string_view) {
+    line_outcome outcome = open_for_shape(state);
+    state.has_shape = true;
+    return outcome;
+}
+
+// A shape line understood: it joins the open record, or opens one.
+line_outcome take_shape(conversion_state& state) {
+    return apply_silent_shape(state, {});
 }
 
 line_outcome apply_point(conversion_state& state, std::string_view line) {
     const std::optional<geo_point> point = parse_coordinate(tail(line, VALUE_POSITION));
     if (!point) return not_understood(line_status::coordinates_not_understood);
     if (!on_globe(*point)) return not_understood(line_status::point_off_globe);
+    const line_outcome outcome = take_shape(state);
     state.point_list.push_back(*point);
-    return applied();
+    return outcome;
 }
 
 line_outcome apply_variable(conversion_state& state, std::string_view line) {
     switch (line[V_SUBKEY_POSITION]) {
-        case 'D': case 'd':
+        case 'D': case 'd': {
             // "V D=+" is clockwise, "V D=-" counter-clockwise; the rest of the line is not read.
-            switch (line[V_VALUE_POSITION]) {
-                case '+': state.direction = -1; return applied();
-                case '-': state.direction = 1; return applied();
-                default: return not_understood(line_status::direction_not_understood);
-            }
+            const char sign = line[V_VALUE_POSITION];
+            if (sign != '+' && sign != '-') return not_understood(line_status::direction_not_understood);
+            const line_outcome outcome = open_for_shape(state);
+            state.direction = sign == '+' ? -1 : 1;
+            return outcome;
+        }
         case 'X': case 'x': {
             const std::optional<geo_point> centre = parse_coordinate(tail(line, V_VALUE_POSITION));
             if (!centre) return not_understood(line_status::coordinates_not_understood);
             if (!on_globe(*centre)) return not_understood(line_status::point_off_globe);
+            const line_outcome outcome = open_for_shape(state);
             state.centre = *centre;
-            return applied();
+            state.has_centre = true;
+            return outcome;
         }
         case 'W': case 'w': case 'Z': case 'z':  // airway width and altitude: no shape of their own
-            return applied();
+            return open_for_shape(state);
         default:
             return not_understood(line_status::unknown_variable);
     }
 }
+
+// Circles and arcs are drawn around the centre of a V X= line of their own record.
+bool has_centre(const conversion_state& state) { return state.record_open && state.has_centre; }
 
 // A shape whose points are not all on the globe is taken back whole: no infinity, and no
 // latitude beyond a pole, reaches the map.
@@ -128,6 +179,7 @@ line_outcome apply_circle(conversion_state& state, std::string_view line) {
     if (length == 0) return not_understood(line_status::no_radius);
     if (!(radius > 0.0)) return not_understood(line_status::radius_not_positive);
     if (!std::isfinite(radius)) return not_understood(line_status::radius_too_large);
+    if (!has_centre(state)) return not_understood(line_status::no_centre);
     const double previous_radius = state.radius_m;
     const std::size_t first = state.point_list.size();
     state.radius_m = radius;
@@ -137,13 +189,14 @@ line_outcome apply_circle(conversion_state& state, std::string_view line) {
         state.radius_m = previous_radius;
         return not_understood(line_status::circle_off_globe);
     }
-    return applied();
+    return take_shape(state);
 }
 
 // Runs `draw`, which sets arc_start and arc_end and appends the arc, and takes it back whole when
 // a point of it is off the globe.
 template <typename Draw>
 line_outcome draw_arc(conversion_state& state, Draw draw) {
+    if (!has_centre(state)) return not_understood(line_status::no_centre);
     const geo_point previous_start = state.arc_start;
     const geo_point previous_end = state.arc_end;
     const double previous_radius = state.radius_m;
@@ -156,7 +209,7 @@ line_outcome draw_arc(conversion_state& state, Draw draw) {
         state.radius_m = previous_radius;
         return not_understood(line_status::arc_off_globe);
     }
-    return applied();
+    return take_shape(state);
 }
 
 line_outcome apply_arc(conversion_state& state, std::string_view line) {
@@ -195,7 +248,7 @@ line_outcome apply_bearing_arc(conversion_state& state, std::string_view line) {
     return draw_arc(state, [&] { add_bearing_arc(state, radius, start_bearing, end_bearing); });
 }
 
-// Keywords of OpenAir and its extensions that shape nothing on this map.
+// Keywords of OpenAir and its extensions that belong to the open record and shape nothing.
 line_outcome apply_nothing(conversion_state&, std::string_view) { return applied(); }
 
 using line_handler = line_outcome (*)(conversion_state&, std::string_view);
@@ -203,20 +256,35 @@ using line_handler = line_outcome (*)(conversion_state&, std::string_view);
 struct keyword_entry {
     std::string_view keyword;
     std::size_t shortest_line;  // shorter lines change nothing
-    bool short_is_understood;   // ...and say nothing: "AC" alone is an empty class, not a mistake
+    bool short_is_understood;   // ...and say nothing: "AL" alone is no mistake worth a word
     line_handler apply;
 };
 
-// Matched whole and case-sensitively, in this order.
+// Matched whole and case-sensitively, in this order. "AC" and "AN" alone are an empty class and
+// an empty name: their lines are never too short.
 constexpr keyword_entry KEYWORDS[] = {
-    {"*##", 6, true, apply_comment},     {"AC", 4, true, apply_class},   {"AN", 0, true, apply_name},
-    {"AL", 4, true, apply_lower_limit},  {"AH", 4, true, apply_upper_limit},
-    {"DP", 4, false, apply_point},       {"V", 5, false, apply_variable}, {"DC", 4, false, apply_circle},
-    {"DB", 4, false, apply_arc},         {"DA", 4, false, apply_bearing_arc},
-    {"AT", 0, true, apply_nothing}, {"AY", 0, true, apply_nothing}, {"AF", 0, true, apply_nothing},
-    {"AG", 0, true, apply_nothing}, {"AA", 0, true, apply_nothing}, {"AX", 0, true, apply_nothing},
-    {"AI", 0, true, apply_nothing}, {"AR", 0, true, apply_nothing}, {"SP", 0, true, apply_nothing},
-    {"SB", 0, true, apply_nothing}, {"DY", 0, true, apply_nothing}, {"TO", 0, true, apply_nothing},
+    {"*##", 6, true, apply_comment},
+    {"AC", 0, true, apply_class},
+    {"AN", 0, true, apply_name},
+    {"AL", 4, true, apply_lower_limit},
+    {"AH", 4, true, apply_text<&record_texts::upper_limit>},
+    {"DP", 4, false, apply_point},
+    {"V", 5, false, apply_variable},
+    {"DC", 4, false, apply_circle},
+    {"DB", 4, false, apply_arc},
+    {"DA", 4, false, apply_bearing_arc},
+    {"AY", 4, true, apply_text<&record_texts::type>},
+    {"AF", 4, true, apply_text<&record_texts::frequency>},
+    {"AG", 4, true, apply_text<&record_texts::callsign>},
+    {"AX", 4, true, apply_text<&record_texts::code>},
+    {"AI", 4, true, apply_text<&record_texts::id>},
+    {"AA", 4, true, apply_text<&record_texts::activation>},
+    {"DY", 0, true, apply_silent_shape},
+    {"AT", 0, true, apply_nothing},
+    {"AR", 0, true, apply_nothing},
+    {"SP", 0, true, apply_nothing},
+    {"SB", 0, true, apply_nothing},
+    {"TO", 0, true, apply_nothing},
     {"TC", 0, true, apply_nothing},
 };
 
@@ -252,6 +320,8 @@ line_outcome interpret_line(conversion_state& state, std::string_view line) {
     return not_understood(keyword.empty() ? line_status::indented : line_status::unknown_keyword);
 }
 
+record_end finish_input(conversion_state& state) { return end_record(state); }
+
 std::string_view status_reason(line_status status) {
     switch (status) {
         case line_status::applied: return "understood";
@@ -276,6 +346,7 @@ std::string_view status_reason(line_status status) {
         case line_status::arc_off_globe: return "arc runs off the globe";
         case line_status::direction_not_understood: return "direction neither + nor -";
         case line_status::unknown_variable: return "unknown variable";
+        case line_status::no_centre: return "no centre: no V X= line in this record";
     }
     return "not understood";
 }

@@ -1,4 +1,4 @@
-// Applies one OpenAir line to the record under assembly; an AN line completes the previous record.
+// Applies one OpenAir line to the record under assembly, and tells where a record ends.
 #pragma once
 
 #include <cstdint>
@@ -6,12 +6,12 @@
 
 #include "common/record.h"
 
-// What an AN line did with the record before it; every AN line gives something other than none.
+// What a line did with the record open before it. A record with neither a name nor a point
+// ends with none: it carries nothing, and there is nothing to say of it.
 enum class record_end : std::uint8_t {
-    none,      // not an AN line
-    opened,    // no record was open: this line starts the first one
-    finished,  // state.finished holds it, ready to be written
-    empty,     // it had no point, so there is nothing to write
+    none,      // the record goes on, or ended with nothing in it
+    finished,  // it ended; state.finished holds it, ready to be written
+    empty,     // it ended with a name but no point: state.finished holds its texts, and nothing is written
 };
 
 // Whether a line was understood, and if not, why it changed nothing.
@@ -38,6 +38,7 @@ enum class line_status : std::uint8_t {
     arc_off_globe,
     direction_not_understood,
     unknown_variable,
+    no_centre,  // a circle or an arc without a V X= line before it in its record
 };
 
 // What one line did, for the run loop, which knows the file and the line, to act on.
@@ -46,8 +47,12 @@ struct line_outcome {
     line_status status = line_status::applied;
 };
 
-// A line that is not understood changes nothing and says why in its status.
+// A line that is not understood changes nothing, not even where records begin, and says why in
+// its status. state.line_number is the line's number.
 line_outcome interpret_line(conversion_state& state, std::string_view line);
+
+// Ends the record still open at the end of the input.
+record_end finish_input(conversion_state& state);
 
 // Why a line was not understood, in a few words ("coordinates not understood").
 std::string_view status_reason(line_status status);

@@ -24,16 +24,16 @@ bool writing_failed(const conversion_outputs& outputs) {
     return outputs.map->failed || (outputs.preview != nullptr && outputs.preview->bytes.failed);
 }
 
-// Where the record under assembly began, for the warning when it turns out to have no point.
-struct opened_record {
-    std::size_t line_number = 0;
-    std::string name;
-};
-
-void warn_if_empty(conversion_outputs& outputs, const opened_record& record, record_end ended) {
-    if (ended == record_end::empty && outputs.warnings != nullptr) {
-        warn_empty_record(*outputs.warnings, record.line_number, record.name);
+// A record that ended: written when it has points, and named on standard error when it lacks
+// its points or its name. False once writing has failed.
+bool take_record(conversion_outputs& outputs, const conversion_state& state, record_end ended) {
+    const finished_record& record = state.finished;
+    if (ended == record_end::empty) {
+        if (outputs.warnings != nullptr) warn_empty_record(*outputs.warnings, record.name_line, record.texts.name);
+        return true;
     }
+    if (record.name_line == 0 && outputs.warnings != nullptr) warn_unnamed_record(*outputs.warnings, record.first_line);
+    return write_finished(outputs, state);
 }
 
 void finish(conversion_outputs& outputs, const conversion_state& state) {
@@ -52,45 +52,29 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     write_header(map, state.code_page);
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
-    state.comment_shift_due = false;
-    state.class_shift_due = false;
 
     text_codec* const text = state.text;
-    opened_record opened;
     std::string_view line;
     while (!map.failed && read_line(reader, line)) {
+        state.line_number = reader.line_number;
         if (text != nullptr && text->mode == text_mode::undecided) decide_encoding(*text, line, reader.byte_order_mark);
         const line_outcome outcome = interpret_line(state, line);
         if (outcome.status != line_status::applied) [[unlikely]] {
             if (outputs.warnings != nullptr) warn_line(*outputs.warnings, reader.line_number, line, outcome.status);
         }
+        if (outcome.ended != record_end::none && !take_record(outputs, state, outcome.ended)) break;
+        // After the record this line ended, whose warnings name earlier lines.
         if (text != nullptr && text->bad_bytes) [[unlikely]] {
             text->bad_bytes = false;
             if (outputs.warnings != nullptr) warn_bad_bytes(*outputs.warnings, reader.line_number, line, encoding_description(text->encoding));
-        }
-        if (outcome.ended != record_end::none) {
-            if (outcome.ended == record_end::finished && !write_finished(outputs, state)) break;
-            warn_if_empty(outputs, opened, outcome.ended);
-            opened.line_number = reader.line_number;
-            opened.name.assign(state.name);
-            trim_trailing_spaces(opened.name);
         }
     }
     if (reader.failed || writing_failed(outputs)) {
         finish(outputs, state);
         return;
     }
-
-    // The last record's comment and class are the last ones read, whatever the shift flags say.
-    if (state.record_open) {
-        state.current_comment = state.pending_comment;
-        state.current_class = state.pending_class;
-        if (finish_record(state)) {
-            write_finished(outputs, state);
-        } else {
-            warn_if_empty(outputs, opened, record_end::empty);
-        }
-    }
+    const record_end last = finish_input(state);
+    if (last != record_end::none) take_record(outputs, state, last);
     write_trailer(map);
     flush_output(map);
     if (outputs.preview != nullptr && !map.failed) finish_preview(*outputs.preview);

@@ -110,6 +110,10 @@ void warn_bad_bytes(warning_report& report, std::size_t line_number, std::string
 
 void add_note(warning_report& report, std::string_view text) { report.notes.emplace_back(text); }
 
+void warn_unnamed_record(warning_report& report, std::size_t line_number) {
+    warn(report, line_number, "record written without a name: it has no AN line");
+}
+
 void finish_warnings(warning_report& report) {
     if (report.stream == nullptr) return;
     for (const std::string& text : report.notes) {

@@ -33,7 +33,12 @@ void warn_bad_bytes(warning_report& report, std::size_t line_number, std::string
 // counts neither for the summary nor for --strict.
 void add_note(warning_report& report, std::string_view text);
 
-// The notes, then "FILE: N warnings" (or "FILE: 1 warning") after the last warning; nothing when there was none.
+// A record that is written with an empty name because it has no AN line, reported at its first
+// line.
+void warn_unnamed_record(warning_report& report, std::size_t line_number);
+
+// The notes, then "FILE: N warnings" (or "FILE: 1 warning") after the last warning; nothing
+// when there was none.
 void finish_warnings(warning_report& report);
 
 // Appends text in double quotes, so that it stays on one line and can't drive a terminal: every

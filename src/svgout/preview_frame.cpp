@@ -56,7 +56,7 @@ constexpr int SCALE_BAR_TICK_PX = 6;
 constexpr double SCALE_LABEL_GAP_PX = 8.0;
 constexpr int SCALE_LABEL_FROM_BOTTOM_PX = 16;
 
-// Legend: a box in the top right corner, one row per category present.
+// Legend: a box in the top right corner, one row per group present.
 constexpr int LEGEND_WIDTH_PX = 300;
 constexpr int LEGEND_X_PX = CANVAS_WIDTH_PX - MARGIN_PX - LEGEND_WIDTH_PX;
 constexpr int LEGEND_Y_PX = MARGIN_PX;
@@ -112,10 +112,10 @@ void append_integer(std::string& out, long long value) {
 
 void append_style(std::string& out) {
     out += STYLE_START;
-    for (std::size_t i = 0; i < CATEGORY_COUNT; ++i) {
-        const auto c = static_cast<category>(i);
-        out.append(".").append(category_word(c)).append("{stroke:").append(category_colour(c));
-        out.append(";fill:").append(category_colour(c)).append("}\n");
+    for (std::size_t i = 0; i < GROUP_COUNT; ++i) {
+        const auto c = static_cast<airspace_group>(i);
+        out.append(".").append(style_of(c).word).append("{stroke:").append(style_of(c).colour);
+        out.append(";fill:").append(style_of(c).colour).append("}\n");
     }
     out += "</style>\n";
 }
@@ -264,7 +264,7 @@ void append_scale_bar(std::string& out, const preview_projection& p) {
     out += "</text>\n</g>\n";
 }
 
-void append_legend(std::string& out, const std::array<std::uint64_t, CATEGORY_COUNT>& counts) {
+void append_legend(std::string& out, const std::array<std::uint64_t, GROUP_COUNT>& counts) {
     const auto rows = static_cast<int>(std::count_if(counts.begin(), counts.end(), [](std::uint64_t n) { return n > 0; }));
     out += "<g class=\"legend\">\n<rect class=\"legend-box\" x=\"";
     append_integer(out, LEGEND_X_PX);
@@ -283,11 +283,11 @@ void append_legend(std::string& out, const std::array<std::uint64_t, CATEGORY_CO
         out += "\">No airspace</text>\n";
     }
     int row = 0;
-    for (std::size_t i = 0; i < CATEGORY_COUNT; ++i) {
+    for (std::size_t i = 0; i < GROUP_COUNT; ++i) {
         if (counts[i] == 0) continue;
-        const auto c = static_cast<category>(i);
+        const auto c = static_cast<airspace_group>(i);
         out += "<rect class=\"swatch ";
-        out += category_word(c);
+        out += style_of(c).word;
         out += "\" x=\"";
         append_integer(out, SWATCH_X_PX);
         out += "\" y=\"";
@@ -301,7 +301,7 @@ void append_legend(std::string& out, const std::array<std::uint64_t, CATEGORY_CO
         out += "\" y=\"";
         append_integer(out, LEGEND_TEXT_Y_PX + LEGEND_ROW_PX * row);
         out += "\">";
-        out += category_title(c);
+        out += style_of(c).title;
         out += ": ";
         append_integer(out, static_cast<long long>(counts[i]));
         out += "</text>\n";

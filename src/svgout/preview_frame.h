@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "svgout/category.h"
+#include "common/airspace_group.h"
 #include "svgout/projection.h"
 
 // A name as it waits in the spool for the scale: its outline's centre and extent in degrees,
@@ -43,4 +43,4 @@ void append_name(std::string& out, double x, double y, std::string_view text);
 // outline.
 void append_graticule(std::string& out, const preview_projection& projection, bool any_outline);
 void append_scale_bar(std::string& out, const preview_projection& projection);
-void append_legend(std::string& out, const std::array<std::uint64_t, CATEGORY_COUNT>& counts);
+void append_legend(std::string& out, const std::array<std::uint64_t, GROUP_COUNT>& counts);

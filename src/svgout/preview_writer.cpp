@@ -200,10 +200,10 @@ void start_preview(preview_output& output) {
 
 void write_preview_record(preview_output& output, const finished_record& record) {
     if (output.bytes.failed) return;
-    const category c = category_of_class(record.airspace_class);
+    const airspace_group c = record.group;
     ++output.counts[static_cast<std::size_t>(c)];
     append(output.bytes, "<path class=\"airspace ");
-    append(output.bytes, category_word(c));
+    append(output.bytes, style_of(c).word);
     append(output.bytes, "\" d=\"");
     const geo_bounds outline = write_points(output, record.points);
     include(output.bounds, outline);

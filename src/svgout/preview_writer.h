@@ -13,8 +13,8 @@
 
 #include "common/block_output.h"
 #include "common/record.h"
-#include "svgout/category.h"
 #include "text/text_codec.h"
+#include "common/airspace_group.h"
 
 struct spool_closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -42,7 +42,7 @@ struct preview_output {
     std::uint64_t size_at = 0;      // where the blanks for the size stand
     std::uint64_t transform_at = 0; // where the blanks for the transform stand
     geo_bounds bounds;
-    std::array<std::uint64_t, CATEGORY_COUNT> counts{};
+    std::array<std::uint64_t, GROUP_COUNT> counts{};
     // The names, with their outline's centre and extent, until the scale shows which fit.
     std::unique_ptr<std::FILE, spool_closer> spool;
     std::string text;  // a label on its way, reused

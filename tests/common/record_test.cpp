@@ -6,33 +6,50 @@
 
 TEST(finish_record, trims_the_texts_builds_the_label_and_closes_the_outline) {
     conversion_state state;
-    state.current_class = "C ";
-    state.lower_limit = "FL65   ";
-    state.upper_limit = "FL95";
-    state.name = "TMA ONE";
+    state.record_open = true;
+    state.texts.airspace_class = "UNC ";
+    state.texts.type = "R  ";
+    state.texts.lower_limit = "FL65   ";
+    state.texts.upper_limit = "FL95";
+    state.texts.name = "TMA ONE";
+    state.has_name = true;
+    state.first_line = 3;
+    state.name_line = 5;
     state.point_list = {{48.2, 17.1}, {48.1, 17.2}};
     ASSERT_TRUE(finish_record(state));
-    EXPECT_EQ(state.finished.label, "C FL65 - TMA ONE");
-    EXPECT_EQ(state.finished.airspace_class, "C");
+    EXPECT_FALSE(state.record_open);
+    EXPECT_EQ(state.finished.label, "R FL65 - TMA ONE");
+    EXPECT_EQ(state.finished.texts.airspace_class, "UNC");
+    EXPECT_EQ(state.finished.texts.lower_limit, "FL65");
+    EXPECT_EQ(state.finished.group, airspace_group::restricted);
+    EXPECT_EQ(state.finished.first_line, 3u);
+    EXPECT_EQ(state.finished.name_line, 5u);
     ASSERT_EQ(state.finished.points.size(), 3u);
     EXPECT_EQ(state.finished.points.back().latitude, 48.2);
     EXPECT_EQ(state.finished.points.back().longitude, 17.1);
-    EXPECT_EQ(state.lower_limit, "FL65");  // trimmed in place
+    // The record under assembly is empty again: nothing carries over to the next.
+    EXPECT_EQ(state.texts.name, "");
+    EXPECT_EQ(state.texts.type, "");
+    EXPECT_EQ(point_count(state), 0u);
 
-    // A record without a point has nothing to finish, and the last finished one stays.
-    state.point_list.clear();
-    state.name = "Other";
+    // A record without a point has nothing to draw, but its texts are there for the warning.
+    state.record_open = true;
+    state.has_name = false;
+    state.texts.name = "Other ";
     EXPECT_FALSE(finish_record(state));
-    EXPECT_EQ(state.finished.label, "C FL65 - TMA ONE");
+    EXPECT_EQ(state.finished.texts.name, "Other");
+    EXPECT_EQ(state.finished.name_line, 0u);
+    EXPECT_TRUE(state.finished.points.empty());
 }
 
 TEST(expand_label, replaces_the_field_letters_in_either_case) {
-    conversion_state state;
-    state.current_class = "D";
-    state.lower_limit = "GND";
-    state.upper_limit = "FL95";
-    state.name = "Zone";
-    state.current_comment = "note";
+    record_texts texts;
+    texts.airspace_class = "D";
+    texts.lower_limit = "GND";
+    texts.upper_limit = "FL95";
+    texts.name = "Zone";
+    texts.comment = "note";
+    texts.type = "CTR";  // not used: the class is neither empty nor UNC
     const struct {
         const char* label_template;
         const char* label;
@@ -47,19 +64,38 @@ TEST(expand_label, replaces_the_field_letters_in_either_case) {
         {"\t\xE8", "\t\xE8"},
     };
     for (const auto& c : cases) {
-        state.label_template = c.label_template;
         std::string label;
-        expand_label(state, label);
+        expand_label(c.label_template, texts, label);
         EXPECT_EQ(label, c.label) << c.label_template;
     }
 }
 
 TEST(expand_label, empty_fields_contribute_nothing) {
-    conversion_state state;
-    state.name = "Zone";
+    record_texts texts;
+    texts.name = "Zone";
     std::string label;
-    expand_label(state, label);
+    expand_label(DEFAULT_LABEL_TEMPLATE, texts, label);
     EXPECT_EQ(label, "  - Zone");  // "c", blank, "l", blank, dash, blank, "n"
+}
+
+// The class gives way to the type when it says nothing: empty, or UNC, in any case and with
+// blanks and tabs around it; and only when the type holds more than blanks and tabs.
+TEST(label_class, gives_the_type_for_an_empty_or_unclassified_class) {
+    const struct {
+        const char* airspace_class;
+        const char* type;
+        const char* shown;
+    } cases[] = {
+        {"UNC", "R", "R"},     {"", "R", "R"},         {" unc\t", "P", "P"},  {"Unc", " Q", " Q"},
+        {"\t", "GSEC", "GSEC"}, {"UNC", "", "UNC"},    {"UNC", " \t ", "UNC"}, {"", "", ""},
+        {"D", "CTR", "D"},     {"UNCL", "R", "UNCL"},  {"UN C", "R", "UN C"}, {" D", "TMA", " D"},
+    };
+    for (const auto& c : cases) {
+        record_texts texts;
+        texts.airspace_class = c.airspace_class;
+        texts.type = c.type;
+        EXPECT_EQ(label_class(texts), c.shown) << '"' << c.airspace_class << "\" \"" << c.type << '"';
+    }
 }
 
 TEST(trim_trailing_spaces, removes_blanks_only) {

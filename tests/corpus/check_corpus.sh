@@ -2,7 +2,10 @@
 # Converts a copy of every *.txt of CORPUS_DIR in WORKDIR and checks each map against its input:
 # exit status 0, no output and no warning (empty standard error), one [RGN40] block for every AN record that has a point, every line
 # ended by CR LF, and every coordinate pair within -90..90 and -180..180.
-# The record count is made here from the input alone, not by the converter.
+# The record count is made here from the input alone, not by the converter. With python3, each map
+# must also be byte for byte the one that the independent model in tests/model/ makes.
+# The records whose label shows their type (AY) in place of an empty or UNC class are counted from
+# the input and compared with the counts known for the ten corpus files.
 # usage: check_corpus.sh ZELKOR CORPUS_DIR WORKDIR
 # ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Exits with 77 (the test
 # is skipped) when the corpus folder does not exist.
@@ -66,6 +69,33 @@ check_map() {
     END { if (!failed) print blocks + 0 }' "$1"
 }
 
+model=$(dirname "$0")/../model/zelkor_model.py
+have_python=0
+if command -v python3 >/dev/null; then have_python=1; else echo "NOTE: no python3: the maps are not compared with the model's"; fi
+
+# Prints the number of records with a point whose class, without blanks and tabs around it, is empty
+# or UNC (in any case) and whose AY value holds more than blanks and tabs. A record starts at a header
+# line after a shape line, at a second AC and at a second AN.
+count_type_labels() {
+  awk 'BEGIN { RS = "\r\n|\r|\n" }
+    function strip(t) { gsub(/^[ \t]+|[ \t]+$/, "", t); return t }
+    function finish() { if (points && (class == "" || toupper(class) == "UNC") && type != "") n++ }
+    function start() { finish(); open = 1; shape = 0; points = 0; has_class = 0; has_name = 0; class = ""; type = "" }
+    NR == 1 && substr($0, 1, 3) == "\357\273\277" { $0 = substr($0, 4) }
+    {
+      keyword = $0; sub(/[ \t].*/, "", keyword)
+      header = keyword ~ /^(AC|AN|AL|AH|AY|AF|AG|AX|AI|AA|\*##)$/
+      if (header && (!open || shape || (keyword == "AC" && has_class) || (keyword == "AN" && has_name))) start()
+      if (keyword == "AC") { has_class = 1; class = strip(substr($0, 4)) }
+      else if (keyword == "AN") has_name = 1
+      else if (keyword == "AY") type = strip(substr($0, 4))
+      else if (keyword ~ /^(DP|DC|DB|DA|DY)$/) { if (!open) start(); shape = 1; if (keyword != "DY") points = 1 }
+    }
+    END { finish(); print n + 0 }' "$1"
+}
+# Known for the corpus: the counts of an independent reading of the ten files.
+declare -A type_labels=([fr-ffvp-2026]=910 [fr-openaip-2025]=972 [si-naviter-2025]=13)
+
 failures=0
 for input in "${inputs[@]}"; do
   name=$(basename "$input" .txt)
@@ -77,7 +107,7 @@ for input in "${inputs[@]}"; do
     problem="exit status $status, expected 0; output: $stdout"
   elif [ -n "$stdout" ]; then
     problem="unexpected output: $stdout"
-  elif [ -s "$work/$name.stderr" ]; then
+  elif grep -q -v -F "$name.txt: note: " "$work/$name.stderr"; then
     problem="warnings, expected none: $(head -n 5 "$work/$name.stderr")"
   elif [ ! -f "$work/$name.mp" ]; then
     problem="no map file $name.mp"
@@ -87,6 +117,16 @@ for input in "${inputs[@]}"; do
       problem="$name.mp: $blocks"
     elif [ "$blocks" -ne "$expected" ]; then
       problem="$blocks [RGN40] blocks, expected $expected (AN records with a point)"
+    elif [ -n "${type_labels[$name]+set}" ] && [ "$(count_type_labels "$work/$name.txt")" -ne "${type_labels[$name]}" ]; then
+      problem="$(count_type_labels "$work/$name.txt") records labelled with their type, expected ${type_labels[$name]}"
+    elif [ "$have_python" = 1 ]; then
+      if ! python3 "$model" "$work/$name.txt" "$work/$name.model.mp" "$work/$name.model.stderr" --name "$name.txt"; then
+        problem="the model failed"
+      elif ! cmp -s "$work/$name.model.mp" "$work/$name.mp"; then
+        problem="the map differs from the model's: $(cmp "$work/$name.model.mp" "$work/$name.mp")"
+      elif ! cmp -s "$work/$name.model.stderr" "$work/$name.stderr"; then
+        problem="the notes differ from the model's: $(diff "$work/$name.model.stderr" "$work/$name.stderr" | head -n 5)"
+      fi
     fi
   fi
   if [ -n "$problem" ]; then

@@ -22,28 +22,28 @@ Zoom4=4
 
 [RGN40]
 Type=0x07
-Label=: A GND - ONE
+Label=First comment: A GND - ONE
 Levels=3
 Data0=(48.00000,17.00000),(48.01667,17.00000),(48.01667,17.01667),(48.00000,17.00000)
 [END-RGN40]
 
 [RGN40]
 Type=0x07
-Label=First comment: B GND - TWO
+Label=: B GND - TWO
 Levels=3
 Data0=(48.03333,17.00000),(48.05000,17.00000),(48.05000,17.01667),(48.03333,17.00000)
 [END-RGN40]
 
 [RGN40]
 Type=0x07
-Label=First comment: C GND - THREE
+Label=Third comment: C GND - THREE
 Levels=3
 Data0=(48.06667,17.00000),(48.08333,17.00000),(48.08333,17.01667),(48.06667,17.00000)
 [END-RGN40]
 
 [RGN40]
 Type=0x07
-Label=Third comment: D GND - FOUR
+Label=: D GND - FOUR
 Levels=3
 Data0=(48.10000,17.00000),(48.11667,17.00000),(48.11667,17.01667),(48.10000,17.00000)
 [END-RGN40]

@@ -6,6 +6,16 @@
 
 #include "mapout/map_writer.h"
 
+namespace {
+
+finished_record labelled(const char* label, std::vector<geo_point> points) {
+    finished_record record;
+    record.label = label;
+    record.points = std::move(points);
+    return record;
+}
+
+}  // namespace
 
 TEST(write_header, writes_the_fixed_header_block) {
     map_output output;
@@ -24,14 +34,14 @@ TEST(write_record, writes_one_polyline_block) {
         finished_record record;
         const char* block;
     } cases[] = {
-        {{"C FL65 - TMA ONE", "C", {{48.166666666666664, 17.083333333333332}, {48.2, 17.1}, {48.1, 17.2}, {48.166666666666664, 17.083333333333332}}},
+        {labelled("C FL65 - TMA ONE", {{48.166666666666664, 17.083333333333332}, {48.2, 17.1}, {48.1, 17.2}, {48.166666666666664, 17.083333333333332}}),
          "[RGN40]\r\nType=0x07\r\nLabel=C FL65 - TMA ONE\r\nLevels=3\r\n"
          "Data0=(48.16667,17.08333),(48.20000,17.10000),(48.10000,17.20000),(48.16667,17.08333)\r\n"
          "[END-RGN40]\r\n\r\n"},
-        {{"P", "", {{-0.000001, -17.1}, {-0.000001, -17.1}}},
+        {labelled("P", {{-0.000001, -17.1}, {-0.000001, -17.1}}),
          "[RGN40]\r\nType=0x07\r\nLabel=P\r\nLevels=3\r\nData0=(-0.00000,-17.10000),(-0.00000,-17.10000)\r\n"
          "[END-RGN40]\r\n\r\n"},
-        {{"", "R", {{0.0, 0.0}}}, "[RGN40]\r\nType=0x07\r\nLabel=\r\nLevels=3\r\nData0=(0.00000,0.00000)\r\n[END-RGN40]\r\n\r\n"},
+        {labelled("", {{0.0, 0.0}}), "[RGN40]\r\nType=0x07\r\nLabel=\r\nLevels=3\r\nData0=(0.00000,0.00000)\r\n[END-RGN40]\r\n\r\n"},
     };
     for (const auto& c : cases) {
         map_output output;

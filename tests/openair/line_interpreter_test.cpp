@@ -53,6 +53,7 @@ TEST(interpret_line, reads_the_v_line_at_fixed_positions) {
     };
     for (const auto& c : directions) {
         interpreter t;
+        t.lines({"AN Zone"});
         t.state.direction = 7;
         t.lines({c.line});
         EXPECT_EQ(t.state.direction, c.direction) << c.line;
@@ -84,7 +85,7 @@ TEST(interpret_line, matches_whole_keywords_case_sensitively) {
         {"ac D", line_status::unknown_keyword, field::none, ""},
         {"AC:D", line_status::unknown_keyword, field::none, ""},
         {"ACD", line_status::unknown_keyword, field::none, ""},
-        {"AC", line_status::applied, field::none, ""},  // too short, and never worth a word
+        {"AC", line_status::applied, field::klass, ""},  // an empty class
         {"*## kept123456", line_status::applied, field::comment, "kept"},
         {"*##text", line_status::applied, field::none, ""},  // a comment line of another kind
         {"*## ", line_status::applied, field::none, ""},
@@ -118,12 +119,13 @@ TEST(interpret_line, matches_whole_keywords_case_sensitively) {
         const auto expect = [&](field f, const std::string& actual) {
             EXPECT_EQ(actual, c.changed == f ? c.value : "") << '"' << c.line << '"';
         };
-        expect(field::klass, t.state.pending_class);
-        expect(field::comment, t.state.pending_comment);
-        expect(field::lower, t.state.lower_limit);
-        expect(field::upper, t.state.upper_limit);
+        expect(field::klass, t.state.texts.airspace_class);
+        expect(field::comment, t.state.texts.comment);
+        expect(field::lower, t.state.texts.lower_limit);
+        expect(field::upper, t.state.texts.upper_limit);
         expect(field::points, point_count(t.state) == 0 ? "" : std::to_string(point_count(t.state)));
-        EXPECT_EQ(t.state.name, "Zone") << '"' << c.line << '"';
+        EXPECT_EQ(t.state.texts.name, "Zone") << '"' << c.line << '"';
+        EXPECT_EQ(t.last.ended, record_end::none) << '"' << c.line << '"';
         EXPECT_EQ(t.last.status, c.status) << '"' << c.line << '"';
     }
     // The other keywords of OpenAir and its extensions that shape nothing are read in silence.
@@ -136,36 +138,86 @@ TEST(interpret_line, matches_whole_keywords_case_sensitively) {
     }
 }
 
-TEST(interpret_line, starts_a_record_at_every_an_line) {
+// Where records end, line by line: what each line reports of the record open before it.
+TEST(interpret_line, starts_a_record_where_its_header_starts) {
+    const record_end N = record_end::none, F = record_end::finished, E = record_end::empty;
+    const struct {
+        const char* line;
+        record_end ended;
+    } lines[] = {
+        {"AL pre", N},                          // opens the first record: no header needs an AN first
+        {"DP 48:00:00 N 017:00:00 E", N},
+        {"AN After", F},                        // a header after a shape: the first record had a point
+        {"AC D", N},                            // AN before AC: still one record
+        {"AL GND", N},
+        {"AC C", E},                            // a second AC: After had a name and no point
+        {"AN Two", N},
+        {"AN Three", E},                        // a second AN: Two had no point
+        {"DP 48:00:00 N 017:00:00 E", N},
+        {"DP 1", N},                            // not understood: changes nothing
+        {"V X=48:00:00 N 017:00:00 E", N},      // V and shape lines never start a record
+        {"DC 1", N},
+        {"* plain comment", N},
+        {"SP 0,1,0,0,0", N},
+        {"AL x", F},                            // Three ends with its points
+        {"AY", N},                              // too short: changes nothing, ends nothing
+        {"DY 48:00:00 N 017:00:00 E", N},       // an airway point is a shape line too
+        {"*## note123456", N},                  // ...so this comment ends a record of no name and no point
+        {"AC", N},                              // a bare AC is a class
+        {"AC", N},                              // ...and so is the second, which ends a record of nothing
+    };
     interpreter t;
-    t.lines({"AL pre", "DP 48:00:00 N 017:00:00 E", "V D=-", "AN"});
-    EXPECT_TRUE(t.state.record_open);
-    EXPECT_EQ(t.state.direction, -1);
-    EXPECT_EQ(t.state.lower_limit, "");
-    EXPECT_EQ(point_count(t.state), 0u);
-    EXPECT_EQ(t.last.ended, record_end::opened);  // nothing was open before
-    t.lines({"AY x"});
-    EXPECT_EQ(t.last.ended, record_end::none);  // not an AN line
-    t.lines({"DP 48:00:00 N 017:00:00 E", "AN Next"});
-    EXPECT_EQ(t.last.ended, record_end::finished);
-    EXPECT_EQ(t.state.finished.label, "  - ");
-    EXPECT_EQ(t.state.finished.points.size(), 2u);
-    EXPECT_EQ(t.state.name, "Next");
-    t.lines({"AN Third"});
-    EXPECT_EQ(t.last.ended, record_end::empty);  // Next had no point
-    EXPECT_EQ(t.state.finished.label, "  - ");
+    std::size_t number = 0;
+    for (const auto& c : lines) {
+        t.state.line_number = ++number;
+        t.lines({c.line});
+        EXPECT_EQ(t.last.ended, c.ended) << number << ": " << c.line;
+    }
+    EXPECT_EQ(finish_input(t.state), record_end::none);
+    EXPECT_EQ(finish_input(t.state), record_end::none);  // nothing is open any more
 }
 
-TEST(interpret_line, keeps_class_and_comment_pending_until_the_next_record_begins) {
+// Each record keeps its own values: nothing lags behind and nothing carries over.
+TEST(interpret_line, gives_each_record_its_own_values) {
     interpreter t;
-    t.lines({"*## first123456", "AC A", "AN One"});
-    EXPECT_EQ(t.state.pending_class, "A");
-    EXPECT_EQ(t.state.current_class, "");
-    t.lines({"*## second123456", "*## third123456", "AC B"});
-    EXPECT_EQ(t.state.current_comment, "first");
-    EXPECT_EQ(t.state.pending_comment, "third");
-    EXPECT_EQ(t.state.current_class, "A");
-    EXPECT_EQ(t.state.pending_class, "B");
+    t.state.label_template = "c|l|h|n|#";
+    t.lines({"AC R", "AL GND", "AH FL95", "V D=-", "*## first123456", "AN ONE", "AY P", "AF 123.45", "AG Tower",
+             "AX 7000", "AI ID1", "AA always", "AY Q", "V X=48:00:00 N 017:00:00 E",
+             "DB 48:06:00 N 017:00:00 E,48:00:00 N 017:09:00 E"});
+    EXPECT_EQ(point_count(t.state), 77u);  // counter-clockwise: V D=- before AN still counts
+    t.state.line_number = 16;
+    t.lines({"AC Q"});
+    ASSERT_EQ(t.last.ended, record_end::finished);
+    const finished_record& one = t.state.finished;
+    EXPECT_EQ(one.label, "R|GND|FL95|ONE|first");
+    EXPECT_EQ(one.texts.type, "Q");  // the last AY counts
+    EXPECT_EQ(one.texts.frequency, "123.45");
+    EXPECT_EQ(one.texts.callsign, "Tower");
+    EXPECT_EQ(one.texts.code, "7000");
+    EXPECT_EQ(one.texts.id, "ID1");
+    EXPECT_EQ(one.texts.activation, "always");
+    EXPECT_EQ(one.group, airspace_group::danger);  // by its type
+    t.lines({"AN TWO", "V X=48:00:00 N 017:00:00 E", "DB 48:06:00 N 017:00:00 E,48:00:00 N 017:09:00 E"});
+    EXPECT_EQ(point_count(t.state), 26u);  // clockwise again
+    EXPECT_EQ(finish_input(t.state), record_end::finished);
+    EXPECT_EQ(t.state.finished.label, "Q|||TWO|");
+    EXPECT_EQ(t.state.finished.first_line, 16u);
+    EXPECT_EQ(t.state.finished.texts.type, "");
+}
+
+TEST(interpret_line, draws_circles_and_arcs_only_around_a_centre_of_their_own_record) {
+    for (const char* shape : {"DC 1", "DB 48:06:00 N 017:00:00 E,48:00:00 N 017:09:00 E", "DA 5,0,90"}) {
+        interpreter t;
+        t.lines({shape});
+        EXPECT_EQ(t.last.status, line_status::no_centre) << shape;
+        EXPECT_FALSE(t.state.record_open) << shape;  // it opened nothing
+        t.lines({"AN One", "V X=48:00:00 N 017:00:00 E", "DP 48:00:00 N 017:00:00 E", "AN Two", shape});
+        EXPECT_EQ(t.last.status, line_status::no_centre) << shape;  // One's centre is not Two's
+        EXPECT_EQ(point_count(t.state), 0u) << shape;
+        t.lines({"V X=48:00:00 N 017:00:00 E", shape});
+        EXPECT_EQ(t.last.status, line_status::applied) << shape;
+        EXPECT_GT(point_count(t.state), 1u) << shape;
+    }
 }
 
 // Every line that is not understood changes nothing, shapes included: no infinity, and no point
@@ -213,6 +265,9 @@ TEST(interpret_line, a_line_not_understood_changes_nothing) {
         {"V X=48:00:00 N 017:00:00 E", "DA 5,1e999,90", line_status::bearing_too_large},
         {"V X=48:00:00 N 017:00:00 E", "DA 5,0,-1e999", line_status::bearing_too_large},
         {"V X=89:59:00 N 017:00:00 E", "DA 2,0,90", line_status::arc_off_globe},
+        {"V W=2", "DC 2", line_status::no_centre},
+        {"V W=2", "DB 48:10:00 N 017:00:00 E, 48:00:00 N 017:10:00 E", line_status::no_centre},
+        {"V W=2", "DA 5,0,90", line_status::no_centre},
     };
     for (const auto& c : cases) {
         interpreter t;

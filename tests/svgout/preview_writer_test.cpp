@@ -18,7 +18,12 @@ constexpr double METRES_PER_DEGREE = 6371000.0 * std::numbers::pi / 180.0;
 
 finished_record outline(const char* label, const char* airspace_class, std::vector<geo_point> points) {
     points.push_back(points.front());
-    return {label, airspace_class, points};
+    finished_record record;
+    record.label = label;
+    record.texts.airspace_class = airspace_class;
+    record.group = group_of_class(airspace_class);
+    record.points = std::move(points);
+    return record;
 }
 
 // A square of `side` degrees of latitude, with its south-west corner at (latitude, longitude).

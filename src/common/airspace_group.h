@@ -1,0 +1,48 @@
+// The group of an airspace, from its type or its class: one table that every output reads.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// In the legend's order: reds, then blues, then greens and greys.
+enum class airspace_group : unsigned char {
+    prohibited,
+    restricted,
+    danger,
+    ctr,
+    tma,
+    controlled,
+    gliding,
+    mandatory,
+    uncontrolled,
+    fir,
+    other,
+};
+
+constexpr std::size_t GROUP_COUNT = static_cast<std::size_t>(airspace_group::other) + 1;
+
+// What the outputs show of a group.
+struct group_style {
+    std::string_view word;    // "restricted": the preview's CSS class, and a word the filters match
+    std::string_view title;   // "Restricted (R)": the legend's text
+    std::string_view colour;  // "#rrggbb", after common airspace charts
+};
+
+const group_style& style_of(airspace_group group);
+
+// A record goes by its type (AY) when the type names a group, and by its class (AC) otherwise.
+// Blanks and tabs around either and the case of their letters do not count; a class that the
+// table does not know, or none, is `other`.
+airspace_group group_of(std::string_view airspace_class, std::string_view type);
+
+// The group a class names, or `other`.
+airspace_group group_of_class(std::string_view airspace_class);
+
+// The group a type names ("R", "RESTRICTED", "TMA"), or `other` when it names none.
+airspace_group group_of_type(std::string_view type);
+
+// The text without the blanks and tabs at either end.
+std::string_view strip_blanks(std::string_view text);
+
+// True when the two texts are equal but for the case of ASCII letters.
+bool same_word(std::string_view a, std::string_view b);

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "common/airspace_group.h"
+
+TEST(group_of_class, follows_the_chart_groups) {
+    const struct {
+        const char* airspace_class;
+        airspace_group expected;
+    } cases[] = {
+        {"P", airspace_group::prohibited},   {"R", airspace_group::restricted},   {"Q", airspace_group::danger},
+        {"CTR", airspace_group::ctr},        {"TMA", airspace_group::tma},        {"CTA", airspace_group::tma},
+        {"A", airspace_group::controlled},   {"B", airspace_group::controlled},   {"C", airspace_group::controlled},
+        {"D", airspace_group::controlled},   {"E", airspace_group::controlled},   {"F", airspace_group::uncontrolled},
+        {"G", airspace_group::uncontrolled}, {"W", airspace_group::gliding},      {"GP", airspace_group::gliding},
+        {"GS", airspace_group::gliding},     {"GSEC", airspace_group::gliding},   {"RMZ", airspace_group::mandatory},
+        {"TMZ", airspace_group::mandatory},  {"FIR", airspace_group::fir},        {"UNC", airspace_group::other},
+        {"UNK", airspace_group::other},      {"", airspace_group::other},         {"   ", airspace_group::other},
+        // Blanks and tabs around the class and the case of its letters do not count.
+        {" UNC", airspace_group::other},     {"  D", airspace_group::controlled}, {"R\t", airspace_group::restricted},
+        {"\t ctr ", airspace_group::ctr},    {"gsec", airspace_group::gliding},   {"Rmz", airspace_group::mandatory},
+        // Anything else is other: near misses, longer words, blanks inside.
+        {"RR", airspace_group::other},       {"CT", airspace_group::other},       {"GSECX", airspace_group::other},
+        {"C D", airspace_group::other},      {"H", airspace_group::other},        {"R1", airspace_group::other},
+        {"\xC8", airspace_group::other},     {"RESTRICTED", airspace_group::other},  // a type's word, not a class
+    };
+    for (const auto& c : cases) EXPECT_EQ(group_of_class(c.airspace_class), c.expected) << '"' << c.airspace_class << '"';
+}
+
+// The type goes first when it names a group; the class decides otherwise.
+TEST(group_of, takes_the_type_when_it_names_a_group) {
+    const struct {
+        const char* airspace_class;
+        const char* type;
+        airspace_group expected;
+    } cases[] = {
+        // The AY words of the real files, as they write them.
+        {"UNC", "R", airspace_group::restricted},   {"UNC", "P", airspace_group::prohibited},
+        {"UNC", "Q", airspace_group::danger},       {"D", "CTR", airspace_group::ctr},
+        {"D", "TMA", airspace_group::tma},          {"E", "CTA", airspace_group::tma},
+        {"G", "GSEC", airspace_group::gliding},     {"G", "RMZ", airspace_group::mandatory},
+        {"UNC", "TMZ", airspace_group::mandatory},  {"G", "ATZ", airspace_group::ctr},
+        {"C", "MTA", airspace_group::danger},       {"UNC", "TRA", airspace_group::restricted},
+        {"UNC", "FIS", airspace_group::fir},        {"UNC", "OFR", airspace_group::restricted},
+        {"E", "LTA", airspace_group::tma},          {"UNC", "FIR", airspace_group::fir},
+        {"D", "AWY", airspace_group::tma},
+        // Long forms, in any case, with blanks around them.
+        {"UNC", "RESTRICTED", airspace_group::restricted}, {"UNC", " prohibited\t", airspace_group::prohibited},
+        {"UNC", "Danger", airspace_group::danger},         {"G", "GLIDING_SECTOR", airspace_group::gliding},
+        // A type that names no group leaves the record to its class.
+        {"UNC", "ASRA", airspace_group::other},     {"D", "NONE", airspace_group::controlled},
+        {"R", "", airspace_group::restricted},      {"GS", "  ", airspace_group::gliding},
+        {"D", "RR", airspace_group::controlled},    {"", "", airspace_group::other},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(group_of(c.airspace_class, c.type), c.expected) << '"' << c.airspace_class << "\" \"" << c.type << '"';
+    }
+    EXPECT_EQ(group_of_type("ASRA"), airspace_group::other);
+    EXPECT_EQ(group_of_type(" gsec "), airspace_group::gliding);
+}
+
+TEST(style_of, names_each_group_once_as_a_css_class) {
+    std::set<std::string> words;
+    for (std::size_t i = 0; i < GROUP_COUNT; ++i) {
+        const group_style& style = style_of(static_cast<airspace_group>(i));
+        const std::string word(style.word);
+        EXPECT_EQ(word.find_first_not_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << word;
+        EXPECT_TRUE(words.insert(word).second) << word;
+        EXPECT_FALSE(style.title.empty()) << word;
+        const std::string colour(style.colour);
+        EXPECT_EQ(colour.size(), 7u) << word;
+        EXPECT_EQ(colour.find_first_not_of("#0123456789abcdef", 1), std::string::npos) << word;
+    }
+    // These names are the ones the style sheet, the README and the tests use.
+    EXPECT_EQ(style_of(airspace_group::restricted).word, "restricted");
+    EXPECT_EQ(style_of(airspace_group::controlled).word, "controlled");
+    EXPECT_EQ(style_of(airspace_group::other).word, "other");
+}

@@ -17,6 +17,16 @@ constexpr std::size_t BYTE_VALUES = 256;
 constexpr const char* DECODED_FORM = "UTF-32LE";
 constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
 
+bool is_letter(char32_t c) {
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
+        case UTF8PROC_CATEGORY_LU: case UTF8PROC_CATEGORY_LL: case UTF8PROC_CATEGORY_LT:
+        case UTF8PROC_CATEGORY_LM: case UTF8PROC_CATEGORY_LO:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool is_mark(char32_t c) {
     if (c < FIRST_BEYOND_ASCII) return false;
     const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(c));
@@ -212,8 +222,13 @@ void encode_text(text_codec& codec, std::u32string_view text, std::string& out, 
         for (const char32_t c : cluster) {
             if (byte_of(codec.output, c) < 0) lost += c;
         }
-        // Down to the nearest letter the page has: drop combining marks from the end of the
-        // decomposition one at a time, recomposing after each.
+        // A letter comes down to the nearest letter the page has: combining marks are dropped
+        // from the end of its decomposition one at a time, and it is recomposed after each.
+        // Anything else (a symbol such as U+2260, whose decomposition is "=" and a mark) is '?'.
+        if (!is_letter(cluster[0])) {
+            out += QUESTION_MARK;
+            continue;
+        }
         std::string utf8;
         for (const char32_t c : cluster) append_utf8(utf8, c);
         normalize(utf8, codec.cluster, false);

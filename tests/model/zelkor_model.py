@@ -310,7 +310,7 @@ def encode(text, page):
         lost += [c for c in cluster if not has(page, c)]
         reduced = unicodedata.normalize("NFD", cluster)
         written = False
-        while len(reduced) > 1 and is_mark(reduced[-1]):
+        while unicodedata.category(cluster[0]).startswith("L") and len(reduced) > 1 and is_mark(reduced[-1]):
             reduced = reduced[:-1]
             composed = unicodedata.normalize("NFC", reduced)
             if has(page, composed):
@@ -332,10 +332,10 @@ def shown(c):
 # The conversion.
 def comment_text(line):
     if len(line) < 7:
-        return b""
-    window = line[4:len(line) - 3].lstrip(b" ")
+        return line[:0]
+    window = line[4:len(line) - 3].lstrip(b" " if isinstance(line, bytes) else " ")
     if len(window) <= 3:
-        return b""
+        return line[:0]
     return window[:-3]
 
 

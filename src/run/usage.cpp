@@ -29,6 +29,8 @@ constexpr std::string_view USAGE_BODY =
     " -o MAP      write the map to MAP instead\n"
     " --svg       also write a picture of the map beside it (.svg instead of .mp)\n"
     " --strict    fail, and write no map, when there is any warning\n"
+    " --encoding NAME  read names in: auto, utf-8, latin1, cp1250-cp1254, cp1257\n"
+    " --code-page N    write labels in code page: 1250 (default), 1251-1254, 1257\n"
     " --help      print this text\n"
     " --version   print the version\n"
     " --          end the options, so that a label string may start with -\n\n"

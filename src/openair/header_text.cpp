@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "text/text_codec.h"
 
 namespace {
 
@@ -24,8 +23,8 @@ void store_decoded(conversion_state& state, record_text field, std::u32string_vi
 
 }  // namespace
 
-void store_text(conversion_state& state, record_text field, std::string_view value) {
-    if (!state.decoded_values.empty()) [[unlikely]] forget_value(state, field);
+void store_decoded_text(conversion_state& state, record_text field, std::string_view value) {
+    forget_value(state, field);
     if (!decoding(state) || is_ascii(value)) {
         (state.texts.*field).assign(value);
         return;
@@ -35,8 +34,8 @@ void store_text(conversion_state& state, record_text field, std::string_view val
     store_decoded(state, field, text);
 }
 
-void store_comment(conversion_state& state, record_text field, std::string_view line) {
-    if (!state.decoded_values.empty()) [[unlikely]] forget_value(state, field);
+void store_decoded_comment(conversion_state& state, record_text field, std::string_view line) {
+    forget_value(state, field);
     if (!decoding(state) || is_ascii(line)) {
         (state.texts.*field).assign(comment_cut(line));
         return;

@@ -7,12 +7,7 @@
 #include <string_view>
 
 #include "common/record.h"
-
-// Stores a value into one of the texts of the record under assembly.
-void store_text(conversion_state& state, record_text field, std::string_view value);
-
-// Stores the comment of a "*##" line; in a decoded file its cuts count characters, not bytes.
-void store_comment(conversion_state& state, record_text field, std::string_view line);
+#include "text/text_codec.h"
 
 // Comment lines: "*## " before the text, and six characters dropped at the end of the line.
 constexpr std::size_t COMMENT_POSITION = 4;
@@ -31,4 +26,32 @@ Text comment_cut(Text line) {
     window.remove_prefix(blanks == Text::npos ? window.size() : blanks);
     if (window.size() <= COMMENT_TEXT_END_CUT) return {};
     return window.substr(0, window.size() - COMMENT_TEXT_END_CUT);
+}
+
+// The values of a decoded file that are not plain ASCII, and every value stored again after one.
+void store_decoded_text(conversion_state& state, record_text field, std::string_view value);
+void store_decoded_comment(conversion_state& state, record_text field, std::string_view line);
+
+// True when a value is stored as its bytes: nothing is decoded, or it is ASCII, and no earlier
+// decoded value of the record has to be forgotten.
+inline bool stored_as_bytes(const conversion_state& state, std::string_view value) {
+    return state.decoded_values.empty() && (state.text == nullptr || state.text->mode != text_mode::decoding || is_ascii(value));
+}
+
+// Stores a value into one of the texts of the record under assembly.
+inline void store_text(conversion_state& state, record_text field, std::string_view value) {
+    if (stored_as_bytes(state, value)) [[likely]] {
+        (state.texts.*field).assign(value);
+    } else {
+        store_decoded_text(state, field, value);
+    }
+}
+
+// Stores the comment of a "*##" line; in a decoded file its cuts count characters, not bytes.
+inline void store_comment(conversion_state& state, record_text field, std::string_view line) {
+    if (stored_as_bytes(state, line)) [[likely]] {
+        (state.texts.*field).assign(comment_cut(line));
+    } else {
+        store_decoded_comment(state, field, line);
+    }
 }

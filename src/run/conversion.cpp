@@ -57,7 +57,7 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     std::string_view line;
     while (!map.failed && read_line(reader, line)) {
         state.line_number = reader.line_number;
-        if (text != nullptr && text->mode == text_mode::undecided) decide_encoding(*text, line, reader.byte_order_mark);
+        if (!reader.ascii_so_far && text != nullptr) decide_encoding(*text, line, reader.byte_order_mark);
         const line_outcome outcome = interpret_line(state, line);
         if (outcome.status != line_status::applied) [[unlikely]] {
             if (outputs.warnings != nullptr) warn_line(*outputs.warnings, reader.line_number, line, outcome.status);

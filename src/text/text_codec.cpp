@@ -139,11 +139,7 @@ bool open_text_codec(text_codec& codec, input_encoding encoding, int code_page) 
     return true;
 }
 
-bool is_ascii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < FIRST_BEYOND_ASCII; });
-}
-
-void decide_encoding(text_codec& codec, std::string_view line, bool byte_order_mark) {
+void decide_by_line(text_codec& codec, std::string_view line, bool byte_order_mark) {
     if (codec.mode != text_mode::undecided) return;
     if (byte_order_mark) {
         codec.mode = text_mode::decoding;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,11 +65,28 @@ struct text_codec {
 // iconv(3) lacks one of them. A named encoding decodes from the first line on.
 bool open_text_codec(text_codec& codec, input_encoding encoding, int code_page);
 
+// True when no byte of the text is 0x80 or above. Eight bytes at a time: an ASCII file is
+// looked through line by line until its end.
+inline bool is_ascii(std::string_view text) {
+    constexpr std::uint64_t TOP_BITS = 0x8080808080808080;
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + sizeof seen <= text.size(); i += sizeof seen) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        seen |= word;
+    }
+    for (; i < text.size(); ++i) seen |= static_cast<unsigned char>(text[i]);
+    return (seen & TOP_BITS) == 0;
+}
+
 // Under auto, decides from the first line that has a byte beyond ASCII (or from a byte-order
 // mark): UTF-8 when that line is valid UTF-8, else the bytes are copied.
-void decide_encoding(text_codec& codec, std::string_view line, bool byte_order_mark);
+void decide_by_line(text_codec& codec, std::string_view line, bool byte_order_mark);
 
-bool is_ascii(std::string_view text);
+inline void decide_encoding(text_codec& codec, std::string_view line, bool byte_order_mark) {
+    if (codec.mode == text_mode::undecided && (byte_order_mark || !is_ascii(line))) decide_by_line(codec, line, byte_order_mark);
+}
 
 // Decodes bytes of the input into NFC text; a byte that forms no character becomes '?' and
 // sets codec.bad_bytes.

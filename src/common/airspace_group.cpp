@@ -37,8 +37,9 @@ constexpr word_entry CLASSES[] = {
 };
 
 // Types as AY lines write them: the short forms of the current OpenAir files and the long ones
-// of other exports. A type not listed here (ASRA, NONE, UNCLASSIFIED, ...) names no group, and
-// the record goes by its class.
+// of other exports. A type not listed here names no group, and the record goes by its class:
+// ASRA (sporting and recreational activity), OFR (overflight restrictions, mostly over nature
+// reserves, which are no restricted airspace), NONE, UNCLASSIFIED, ...
 constexpr word_entry TYPES[] = {
     {"P", airspace_group::prohibited},
     {"PROHIBITED", airspace_group::prohibited},
@@ -47,7 +48,6 @@ constexpr word_entry TYPES[] = {
     {"TRA", airspace_group::restricted},  // temporary reserved area
     {"TSA", airspace_group::restricted},  // temporary segregated area
     {"TFR", airspace_group::restricted},  // temporary flight restriction
-    {"OFR", airspace_group::restricted},  // overflight restriction
     {"Q", airspace_group::danger},
     {"DANGER", airspace_group::danger},
     {"WARNING", airspace_group::danger},

@@ -9,9 +9,11 @@
 
 namespace {
 
+bool map_failed(const conversion_outputs& outputs) { return outputs.map != nullptr && outputs.map->failed; }
+
 // False once the preview has failed. The map's failures are checked at every line, as before.
 bool write_finished(conversion_outputs& outputs, const conversion_state& state) {
-    write_record(*outputs.map, state.finished);
+    if (outputs.map != nullptr) write_record(*outputs.map, state.finished);
     if (!state.finished_characters.empty()) [[unlikely]] {
         count_label(*state.text, state.finished_lost, state.finished_characters);
     }
@@ -21,7 +23,7 @@ bool write_finished(conversion_outputs& outputs, const conversion_state& state) 
 }
 
 bool writing_failed(const conversion_outputs& outputs) {
-    return outputs.map->failed || (outputs.preview != nullptr && outputs.preview->bytes.failed);
+    return map_failed(outputs) || (outputs.preview != nullptr && outputs.preview->bytes.failed);
 }
 
 // A record that ended: written when it has points, and named on standard error when it lacks
@@ -48,20 +50,21 @@ void finish(conversion_outputs& outputs, const conversion_state& state) {
 }  // namespace
 
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
-    map_output& map = *outputs.map;
-    write_header(map, state.code_page);
+    if (outputs.map != nullptr) write_header(*outputs.map, state.code_page);
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
 
     text_codec* const text = state.text;
+    bool any_airspace = false;
     std::string_view line;
-    while (!map.failed && read_line(reader, line)) {
+    while (!map_failed(outputs) && read_line(reader, line)) {
         state.line_number = reader.line_number;
         if (!reader.ascii_so_far && text != nullptr) decide_encoding(*text, line, reader.byte_order_mark);
         const line_outcome outcome = interpret_line(state, line);
         if (outcome.status != line_status::applied) [[unlikely]] {
             if (outputs.warnings != nullptr) warn_line(*outputs.warnings, reader.line_number, line, outcome.status);
         }
+        if (outcome.ended == record_end::finished) any_airspace = true;
         if (outcome.ended != record_end::none && !take_record(outputs, state, outcome.ended)) break;
         // After the record this line ended, whose warnings name earlier lines.
         if (text != nullptr && text->bad_bytes) [[unlikely]] {
@@ -74,9 +77,14 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
         return;
     }
     const record_end last = finish_input(state);
+    if (last == record_end::finished) any_airspace = true;
     if (last != record_end::none) take_record(outputs, state, last);
-    write_trailer(map);
-    flush_output(map);
-    if (outputs.preview != nullptr && !map.failed) finish_preview(*outputs.preview);
+    // An empty file, or one of another kind (an HTML error page), must not pass for a map.
+    if (!any_airspace && outputs.warnings != nullptr) warn_no_airspace(*outputs.warnings);
+    if (outputs.map != nullptr) {
+        write_trailer(*outputs.map);
+        flush_output(*outputs.map);
+    }
+    if (outputs.preview != nullptr && !map_failed(outputs)) finish_preview(*outputs.preview);
     finish(outputs, state);
 }

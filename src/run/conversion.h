@@ -9,7 +9,7 @@
 
 // Where a conversion's records go.
 struct conversion_outputs {
-    map_output* map = nullptr;
+    map_output* map = nullptr;          // none with --check
     preview_output* preview = nullptr;  // none without --svg
     warning_report* warnings = nullptr;  // where lines not understood are reported; none: nowhere
 };
@@ -18,5 +18,6 @@ struct conversion_outputs {
 // settings (label template). Failures are left in reader.failed, outputs.map->failed and
 // outputs.preview->failed for the caller to report; the map's bytes are flushed to its file, if it
 // has one, and the preview is finished after a complete map. Every line that is not understood,
-// and every record that has no point, is reported to outputs.warnings, if given.
+// every record that has no point, and an input without any airspace, is reported to
+// outputs.warnings, if given.
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs);

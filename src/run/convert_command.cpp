@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "mapout/map_writer.h"
 #include "run/conversion.h"
 #include "run/line_reader.h"
@@ -27,16 +30,16 @@ constexpr const char* PREVIEW_IS_INPUT = "error: The preview would replace the i
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
 constexpr const char* CODE_PAGE_MISSING = "error: Code page not available!\n";
 
-// The fixed message on standard output, and the reason on standard error.
-int fail(const char* message, const std::string& reason) {
-    std::fputs(message, stdout);
-    std::fflush(stdout);
+// The fixed message, and the reason on standard error.
+int fail(std::FILE* messages, const char* message, const std::string& reason) {
+    std::fputs(message, messages);
+    std::fflush(messages);
     std::fprintf(stderr, "zelkor: %s\n", reason.c_str());
     return EXIT_FAILED;
 }
 
 // "cannot read input europe.txt: Is a directory"
-std::string because(std::string_view what, const std::string& name, int error) {
+std::string because(std::string_view what, std::string_view name, int error) {
     return std::string(what).append(" ").append(name).append(": ").append(std::strerror(error));
 }
 
@@ -48,53 +51,90 @@ std::string resolved(const std::string& name) {
     return result;
 }
 
-// True when the map would take the input's own place: the same name, or the file that a link
-// at the input's name leads to. A link at the map's name is replaced, not written through.
-bool replaces_input(const std::string& input_name, const std::string& map_name) {
-    const std::size_t slash = map_name.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : map_name.substr(0, slash + 1);
-    const std::string leaf = slash == std::string::npos ? map_name : map_name.substr(slash + 1);
-    const std::string input = resolved(input_name);
+// True when the open input is the very file that `status` describes.
+bool is_input_file(std::FILE* input, const struct stat& status) {
+    struct stat opened {};
+    return fstat(fileno(input), &opened) == 0 && S_ISREG(opened.st_mode) && S_ISREG(status.st_mode) &&
+           opened.st_dev == status.st_dev && opened.st_ino == status.st_ino;
+}
+
+// True when the output would take the input's own place: the same name, or the file that a link
+// at the input's name leads to. A link at the output's name is replaced, not written through.
+// Standard input has no name: then the file at the output's name must not be the one it reads.
+// Standard output is written in place: it must not be the input file.
+bool replaces_input(const run_options& options, std::FILE* input, const std::string& output_name) {
+    struct stat status {};
+    if (output_name == STANDARD_STREAM) return fstat(STDOUT_FILENO, &status) == 0 && is_input_file(input, status);
+    if (reads_standard_input(options)) return lstat(output_name.c_str(), &status) == 0 && is_input_file(input, status);
+    const std::size_t slash = output_name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : output_name.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? output_name : output_name.substr(slash + 1);
+    const std::string input_path = resolved(options.input_name);
     const std::string map_folder = resolved(folder);
-    return !input.empty() && !map_folder.empty() && input == map_folder + (map_folder.ends_with('/') ? "" : "/") + leaf;
+    return !input_path.empty() && !map_folder.empty() && input_path == map_folder + (map_folder.ends_with('/') ? "" : "/") + leaf;
+}
+
+// The map on its way: into a temporary file beside its name, onto standard output, or nowhere.
+struct map_target {
+    replacing_file file;
+    bool to_standard_output = false;
+    bool none = false;  // --check
+};
+
+void abandon(map_target& map, replacing_file& preview, const run_options& options) {
+    if (!map.none && !map.to_standard_output) abandon_replacing(map.file);
+    if (options.svg) abandon_replacing(preview);
 }
 
 }  // namespace
 
+std::FILE* message_stream(const run_options& options) { return writes_standard_output(options) ? stderr : stdout; }
+
 int run_convert(const run_options& options) {
+    std::FILE* const messages = message_stream(options);
     install_interrupt_handlers();
     // Before any file is touched: a system whose iconv(3) lacks the code pages can't write labels.
     text_codec text;
     if (!open_text_codec(text, options.encoding, options.code_page)) {
-        return fail(CODE_PAGE_MISSING, "iconv cannot read code page " + std::to_string(options.code_page) + " or the input's encoding: " + std::strerror(errno));
+        return fail(messages, CODE_PAGE_MISSING, "iconv cannot read code page " + std::to_string(options.code_page) + " or the input's encoding: " + std::strerror(errno));
     }
-    std::FILE* input = std::fopen(options.input_name.c_str(), "rb");
-    if (input == nullptr) return fail(OPENING_FAILED, because("cannot open input", options.input_name, errno));
-    if (replaces_input(options.input_name, options.map_name)) {
+    const std::string_view input_name = reads_standard_input(options) ? STANDARD_INPUT_NAME : std::string_view(options.input_name);
+    const std::string_view map_name = writes_standard_output(options) ? STANDARD_OUTPUT_NAME : std::string_view(options.map_name);
+    std::FILE* input = reads_standard_input(options) ? stdin : std::fopen(options.input_name.c_str(), "rb");
+    if (input == nullptr) return fail(messages, OPENING_FAILED, because("cannot open input", input_name, errno));
+    map_target map_file;
+    map_file.none = options.check;
+    map_file.to_standard_output = writes_standard_output(options);
+    if (!map_file.none && replaces_input(options, input, options.map_name)) {
         std::fclose(input);
-        return fail(MAP_IS_INPUT, "map " + options.map_name + " is the input file itself");
+        return fail(messages, MAP_IS_INPUT, std::string("map ").append(map_name).append(" is the input file itself"));
     }
     const std::string preview_name = options.svg ? derive_preview_name(options.map_name) : std::string();
-    if (options.svg && replaces_input(options.input_name, preview_name)) {
+    if (options.svg && replaces_input(options, input, preview_name)) {
         std::fclose(input);
-        return fail(PREVIEW_IS_INPUT, "preview " + preview_name + " is the input file itself");
+        return fail(messages, PREVIEW_IS_INPUT, "preview " + preview_name + " is the input file itself");
     }
-    replacing_file map_file;
-    if (!open_replacing(map_file, options.map_name)) {
+    if (!map_file.none && !map_file.to_standard_output && !open_replacing(map_file.file, options.map_name)) {
         const int error = errno;
         std::fclose(input);
-        return fail(OPENING_FAILED, because("cannot create map", options.map_name, error));
+        return fail(messages, OPENING_FAILED, because("cannot create map", map_name, error));
     }
     replacing_file preview_file;
     if (options.svg && !open_replacing(preview_file, preview_name)) {
         const int error = errno;
-        abandon_replacing(map_file);
+        abandon_replacing(map_file.file);
         std::fclose(input);
-        return fail(OPENING_FAILED, because("cannot create preview", preview_name, error));
+        return fail(messages, OPENING_FAILED, because("cannot create preview", preview_name, error));
     }
 
     map_output map;
-    map.file = map_file.file;
+    if (map_file.to_standard_output) {
+        // The writer hands over large blocks itself; a second buffer would only copy them.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+        map.file = stdout;
+    } else {
+        map.file = map_file.file.file;
+    }
     preview_output preview;
     preview.bytes.file = preview_file.file;
     preview.code_page = options.code_page;
@@ -105,41 +145,43 @@ int run_convert(const run_options& options) {
     line_reader reader;
     reader.file = input;
     warning_report warnings;
-    warnings.input_name = options.input_name;
+    warnings.input_name = input_name;
     warnings.stream = stderr;
     conversion_outputs outputs;
-    outputs.map = &map;
+    if (!map_file.none) outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
     outputs.warnings = &warnings;
     convert(reader, state, outputs);
 
     if (reader.failed || map.failed || preview.bytes.failed) {
-        abandon_replacing(map_file);
-        if (options.svg) abandon_replacing(preview_file);
+        abandon(map_file, preview_file, options);
         std::fclose(input);
-        if (reader.failed) return fail(READING_FAILED, because("cannot read input", options.input_name, reader.error));
-        if (map.failed) return fail(WRITING_FAILED, because("cannot write map", options.map_name, map.error));
-        return fail(WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
+        if (reader.failed) return fail(messages, READING_FAILED, because("cannot read input", input_name, reader.error));
+        if (map.failed) return fail(messages, WRITING_FAILED, because("cannot write map", map_name, map.error));
+        return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
     }
-    if (options.strict && warnings.count > 0) {
-        // The warnings and their count on standard error say why.
-        abandon_replacing(map_file);
-        if (options.svg) abandon_replacing(preview_file);
+    if ((options.strict || options.check) && warnings.count > 0) {
+        // The warnings and their count on standard error say why. On standard output the map
+        // has gone out already: the status is what tells its reader.
+        abandon(map_file, preview_file, options);
         std::fclose(input);
-        std::fputs(STRICT_FAILED, stdout);
-        std::fflush(stdout);
+        std::fputs(STRICT_FAILED, messages);
+        std::fflush(messages);
         return EXIT_FAILED;
     }
     const bool input_closed = std::fclose(input) == 0;
     const int input_error = errno;
-    if (!commit_replacing(map_file)) {
+    if (map_file.to_standard_output && std::fclose(stdout) != 0) {
+        return fail(messages, CLOSING_FAILED, because("cannot write map", map_name, errno));
+    }
+    if (!map_file.none && !map_file.to_standard_output && !commit_replacing(map_file.file)) {
         const int error = errno;
         if (options.svg) abandon_replacing(preview_file);
-        return fail(CLOSING_FAILED, because("cannot write map", options.map_name, error));
+        return fail(messages, CLOSING_FAILED, because("cannot write map", map_name, error));
     }
     // The map is complete and in place; a preview that can't follow it is a failed run.
-    if (options.svg && !commit_replacing(preview_file)) return fail(WRITING_FAILED, because("cannot write preview", preview_name, errno));
+    if (options.svg && !commit_replacing(preview_file)) return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, errno));
     // The map is complete and in place even when only the input failed to close.
-    if (!input_closed) return fail(CLOSING_FAILED, because("cannot close input", options.input_name, input_error));
+    if (!input_closed) return fail(messages, CLOSING_FAILED, because("cannot close input", input_name, input_error));
     return EXIT_DONE;
 }

@@ -17,7 +17,7 @@ int dispatch(const run_options& options) {
         case command::usage: return print_usage();
         case command::help: return print_help();
         case command::version: return print_version();
-        case command::refuse: return refuse_command_line(options.error);
+        case command::refuse: return refuse_command_line(options.error, message_stream(options));
         case command::convert: return run_convert(options);
     }
     return EXIT_FAILED;
@@ -26,12 +26,14 @@ int dispatch(const run_options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    run_options options;
     try {
-        return dispatch(parse_options(argc, argv));
+        options = parse_options(argc, argv);
+        return dispatch(options);
     } catch (const std::bad_alloc&) {
         // Whatever was half written goes; an existing map stays as it was.
         remove_temporary_files();
-        std::fputs(OUT_OF_MEMORY, stdout);
+        std::fputs(OUT_OF_MEMORY, message_stream(options));
         return EXIT_FAILED;
     }
 }

@@ -1,5 +1,7 @@
 #include "run/options.h"
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <vector>
 
@@ -8,40 +10,158 @@ namespace {
 constexpr std::string_view INCORRECT_ARGUMENTS = "error: Incorrect arguments: zelkor [<label string>] <file.txt>\n";
 constexpr std::string_view NAME_TOO_LONG = "error: Filename too long!\n";
 constexpr std::string_view LINE_BREAK_IN_TEMPLATE = "error: Label string holds a line break!\n";
-constexpr std::string_view MISSING_MAP_NAME = "error: Option -o needs a file name!\n";
 constexpr std::string_view UNKNOWN_OPTION = "error: Unknown option: ";
+constexpr std::string_view LABEL_IS_A_FILE = "error: The label string is a file's name; one run converts one file!\n";
+constexpr std::string_view TEMPLATE_TWICE = "error: The label string is given twice!\n";
+constexpr std::string_view STANDARD_INPUT_NEEDS_MAP = "error: Reading standard input needs -o MAP!\n";
+constexpr std::string_view PREVIEW_NEEDS_MAP_FILE = "error: --svg needs a map file, not -o -!\n";
 constexpr std::string_view UNKNOWN_ENCODING = "error: Unknown encoding: ";
 constexpr std::string_view UNKNOWN_CODE_PAGE = "error: Unknown code page: ";
-constexpr std::string_view ENCODING_OPTION = "--encoding";
-constexpr std::string_view CODE_PAGE_OPTION = "--code-page";
+constexpr std::string_view CHECK_WRITES_NO_MAP = "error: --check writes no map: it takes neither -o nor --svg!\n";
+
+constexpr std::string_view END_OF_OPTIONS = "--";
+constexpr std::string_view LONG_PREFIX = "--";
+constexpr char VALUE_SEPARATOR = '=';
 
 constexpr std::string_view MAP_EXTENSION = ".mp";
 constexpr std::string_view PREVIEW_EXTENSION = ".svg";
+
+// Each sets what its option stands for; false when the value is refused.
+bool set_output(run_options& o, std::string_view value) {
+    o.map_name = value;
+    return !value.empty();
+}
+bool set_template(run_options& o, std::string_view value) {
+    o.label_template = value;
+    o.template_given = true;
+    return true;
+}
+bool set_svg(run_options& o, std::string_view) {
+    o.svg = true;
+    return true;
+}
+bool set_strict(run_options& o, std::string_view) {
+    o.strict = true;
+    return true;
+}
+bool set_check(run_options& o, std::string_view) {
+    o.check = true;
+    return true;
+}
+// "error: Unknown encoding: X (known: auto, utf-8, ...)", left in o.error for apply_option.
+bool refuse_value(run_options& o, std::string_view message, std::string_view value, const std::string& known) {
+    o.error = std::string(message).append(value).append(" (known: ").append(known).append(")\n");
+    return false;
+}
+bool set_encoding(run_options& o, std::string_view value) {
+    const std::optional<input_encoding> encoding = encoding_named(value);
+    if (!encoding) return refuse_value(o, UNKNOWN_ENCODING, value, encoding_names());
+    o.encoding = *encoding;
+    return true;
+}
+bool set_code_page(run_options& o, std::string_view value) {
+    const std::optional<int> page = code_page_named(value);
+    if (!page) return refuse_value(o, UNKNOWN_CODE_PAGE, value, code_page_names());
+    o.code_page = *page;
+    return true;
+}
+bool ask_help(run_options& o, std::string_view) {
+    o.action = command::help;
+    return true;
+}
+bool ask_version(run_options& o, std::string_view) {
+    o.action = command::version;
+    return true;
+}
+
+struct option_row {
+    std::string_view name;        // "--output"
+    char short_name;              // '-o' is given as 'o'; 0 when there is none
+    std::string_view value_name;  // what the value is, for the message when it is missing; empty for a flag
+    bool (*apply)(run_options&, std::string_view value);
+};
+
+// An option with a value takes it as "--name VALUE" or "--name=VALUE", and "-x VALUE" or "-xVALUE".
+constexpr option_row OPTIONS[] = {
+    {"--output", 'o', "a file name", set_output},
+    {"--template", 0, "a label string", set_template},
+    {"--svg", 0, {}, set_svg},
+    {"--strict", 0, {}, set_strict},
+    {"--check", 0, {}, set_check},
+    {"--encoding", 0, "an encoding name", set_encoding},
+    {"--code-page", 0, "a code page number", set_code_page},
+    {"--help", 'h', {}, ask_help},
+    {"--version", 'V', {}, ask_version},
+};
+
+const option_row* long_option(std::string_view name) {
+    for (const option_row& row : OPTIONS) {
+        if (row.name == name) return &row;
+    }
+    return nullptr;
+}
+
+const option_row* short_option(char name) {
+    for (const option_row& row : OPTIONS) {
+        if (row.short_name != 0 && row.short_name == name) return &row;
+    }
+    return nullptr;
+}
+
+std::string unknown_option(std::string_view arg) { return std::string(UNKNOWN_OPTION).append(arg).append("\n"); }
+
+// "error: Option -o needs a file name!"
+std::string missing_value(std::string_view given, const option_row& row) {
+    return std::string("error: Option ").append(given).append(" needs ").append(row.value_name).append("!\n");
+}
+
+// Applies the option at args[i], which starts with a dash, taking its value from the next
+// argument when it has none attached. Returns the message that refuses it, or nothing.
+std::string apply_option(run_options& options, const std::vector<std::string_view>& args, std::size_t& i) {
+    const std::string_view arg = args[i];
+    const option_row* row = nullptr;
+    std::string_view given;  // the option's name as given, for a message
+    bool attached = false;
+    std::string_view value;
+    if (arg.starts_with(LONG_PREFIX)) {
+        const std::size_t separator = arg.find(VALUE_SEPARATOR);
+        given = arg.substr(0, separator);
+        row = long_option(given);
+        if (separator != std::string_view::npos) {
+            attached = true;
+            value = arg.substr(separator + 1);
+        }
+    } else {
+        given = arg.substr(0, 2);
+        row = short_option(arg[1]);
+        if (arg.size() > 2) {
+            attached = true;
+            value = arg.substr(2);
+        }
+    }
+    if (row == nullptr || (row->value_name.empty() && attached)) return unknown_option(arg);
+    if (!row->value_name.empty() && !attached) {
+        if (i + 1 >= args.size()) return missing_value(given, *row);
+        value = args[++i];
+    }
+    if (!row->apply(options, value)) {
+        // A value that is there but refused says why; a missing one says what it should be.
+        std::string why = options.error.empty() ? missing_value(given, *row) : std::move(options.error);
+        options.error.clear();
+        return why;
+    }
+    return {};
+}
+
+bool names_existing_file(const std::string& name) {
+    struct stat status {};
+    return lstat(name.c_str(), &status) == 0;  // a link that leads nowhere counts
+}
 
 run_options refuse(run_options options, std::string_view message) {
     options.action = command::refuse;
     options.error = message;
     return options;
-}
-
-// An option with a value, as "--name VALUE" or "--name=VALUE": the value, or none when the
-// argument is another option. Advances i past what it read.
-std::optional<std::string_view> option_value(const std::vector<std::string_view>& args, std::size_t& i, std::string_view name) {
-    const std::string_view arg = args[i];
-    if (arg == name) {
-        i += 2;
-        return i - 1 < args.size() ? args[i - 1] : std::string_view{};
-    }
-    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=') {
-        i += 1;
-        return arg.substr(name.size() + 1);
-    }
-    return std::nullopt;
-}
-
-// "error: Unknown encoding: X (known: auto, utf-8, ...)"
-std::string unknown_value(std::string_view message, std::string_view value, const std::string& known) {
-    return std::string(message).append(value).append(" (known: ").append(known).append(")\n");
 }
 
 }  // namespace
@@ -66,55 +186,43 @@ run_options parse_options(int argc, const char* const* argv) {
     run_options options;
     if (args.empty()) return options;
 
-    // Options come first; "--" ends them, so that a template may start with a dash.
-    std::size_t i = 0;
-    while (i < args.size()) {
+    // Options stand anywhere before "--"; "-" alone is a name. After a refusal the rest is still
+    // read, so that the message goes where -o - wants it, but the first refusal is the one told.
+    std::vector<std::string_view> names;
+    std::string refusal;
+    bool options_ended = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--") {
-            ++i;
-            break;
-        }
-        if (arg == "-o") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) return refuse(options, MISSING_MAP_NAME);
-            options.map_name = args[i + 1];
-            i += 2;
-            continue;
-        }
-        if (const auto name = option_value(args, i, ENCODING_OPTION)) {
-            const std::optional<input_encoding> encoding = encoding_named(*name);
-            if (!encoding) return refuse(options, unknown_value(UNKNOWN_ENCODING, *name, encoding_names()));
-            options.encoding = *encoding;
-            continue;
-        }
-        if (const auto number = option_value(args, i, CODE_PAGE_OPTION)) {
-            const std::optional<int> page = code_page_named(*number);
-            if (!page) return refuse(options, unknown_value(UNKNOWN_CODE_PAGE, *number, code_page_names()));
-            options.code_page = *page;
-            continue;
-        }
-        if (!arg.starts_with("--")) break;
-        if (arg == "--help" || arg == "--version") {
-            options.action = arg == "--help" ? command::help : command::version;
-            return options;
-        }
-        if (arg == "--svg") {
-            options.svg = true;
-        } else if (arg == "--strict") {
-            options.strict = true;
+        if (options_ended || !arg.starts_with('-') || arg == STANDARD_STREAM) {
+            names.push_back(arg);
+        } else if (arg == END_OF_OPTIONS) {
+            options_ended = true;
         } else {
-            return refuse(options, std::string(UNKNOWN_OPTION).append(arg).append("\n"));
+            std::string message = apply_option(options, args, i);
+            if (refusal.empty()) refusal = std::move(message);
         }
-        ++i;
+        if (refusal.empty() && (options.action == command::help || options.action == command::version)) return options;
     }
+    if (!refusal.empty()) return refuse(options, refusal);
 
-    const std::size_t positional = args.size() - i;
-    if (positional < 1 || positional > 2) return refuse(options, INCORRECT_ARGUMENTS);
-    if (positional == 2) options.label_template = args[i];
+    if (names.empty() || names.size() > 2) return refuse(options, INCORRECT_ARGUMENTS);
+    if (names.size() == 2) {
+        if (options.template_given) return refuse(options, TEMPLATE_TWICE);
+        options.label_template = names.front();
+        // "zelkor a.txt b.txt" would take the first file's name for the labels of the second.
+        if (names_existing_file(options.label_template)) return refuse(options, LABEL_IS_A_FILE);
+    }
     // A line break in a label would end its line of the map early and break the file's structure.
     if (options.label_template.find_first_of("\r\n") != std::string::npos) return refuse(options, LINE_BREAK_IN_TEMPLATE);
-    options.input_name = args.back();
+    options.input_name = names.back();
     if (options.input_name.size() > MAX_INPUT_NAME) return refuse(options, NAME_TOO_LONG);
-    if (options.map_name.empty()) options.map_name = derive_output_name(options.input_name);
+    if (options.check) {
+        if (!options.map_name.empty() || options.svg) return refuse(options, CHECK_WRITES_NO_MAP);
+    } else if (options.map_name.empty()) {
+        if (reads_standard_input(options)) return refuse(options, STANDARD_INPUT_NEEDS_MAP);
+        options.map_name = derive_output_name(options.input_name);
+    }
+    if (options.svg && writes_standard_output(options)) return refuse(options, PREVIEW_NEEDS_MAP_FILE);
     options.action = command::convert;
     return options;
 }

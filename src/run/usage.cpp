@@ -16,24 +16,42 @@ constexpr std::string_view USAGE_BODY =
     "Description:\n"
     " zelkor reads an OpenAir airspace file and writes a Gpsmapper .mp map file.\n"
     " Lines may end in CR LF, LF or CR. Each line that is not understood is named\n"
-    " on standard error as FILE:LINE: warning: ..., and the rest is converted.\n\n"
+    " on standard error as FILE:LINE: warning: ..., and the rest is converted.\n"
+    "\n"
     "Syntax:\n"
     " zelkor [options] [--] [<label string>] <file.txt>\n"
+    " zelkor [options] --template <label string> <file.txt>\n"
+    "   - options may stand before or after the names; every argument after --\n"
+    "     is a name, so a label string that starts with - needs -- before it\n"
+    "   - a label string that is the name of a file is refused: one run converts\n"
+    "     one file\n"
+    "   - the input - is standard input; the map then needs -o\n"
     "   - writes the map beside the input: a three-letter extension that starts\n"
     "     with t or T is replaced by .mp (europe.txt -> europe.mp), any other\n"
     "     name gets .mp appended (zones.dat -> zones.dat.mp)\n"
     "   - the characters c,l,h,n (or C,L,H,N) and # in <label string> are replaced\n"
     "     by the Class, Lowest alt., Highest alt., Name and Comment of each zone.\n"
-    "     Default is \"c l - n\"\n\n"
+    "     Default is \"c l - n\"\n"
+    "\n"
     "Options:\n"
-    " -o MAP      write the map to MAP instead\n"
+    " -o MAP, --output MAP\n"
+    "             write the map to MAP instead; -o - writes it to standard output\n"
+    " --template STRING\n"
+    "             the label string, which is never taken for a file's name\n"
     " --svg       also write a picture of the map beside it (.svg instead of .mp)\n"
     " --strict    fail, and write no map, when there is any warning\n"
-    " --encoding NAME  read names in: auto, utf-8, latin1, cp1250-cp1254, cp1257\n"
-    " --code-page N    write labels in code page: 1250 (default), 1251-1254, 1257\n"
-    " --help      print this text\n"
-    " --version   print the version\n"
-    " --          end the options, so that a label string may start with -\n\n"
+    " --check     print the warnings and fail as --strict does, but write no map\n"
+    " --encoding NAME\n"
+    "             read names in NAME: auto (default), utf-8, latin1, cp1250-1254, cp1257\n"
+    " --code-page N\n"
+    "             write labels in code page N: 1250 (default), 1251-1254, 1257\n"
+    " -h, --help  print this text\n"
+    " -V, --version\n"
+    "             print the version\n"
+    " --          end the options\n"
+    " A value may also follow its option after = (--output=MAP), and a one-letter\n"
+    " option right away (-oMAP).\n"
+    "\n"
     "Example:\n"
     " zelkor \"[c] n: L-H\" europe.txt\n";
 
@@ -67,7 +85,7 @@ int print_usage() {
     return EXIT_FAILED;
 }
 
-int refuse_command_line(std::string_view message) {
-    put(message);
+int refuse_command_line(std::string_view message, std::FILE* stream) {
+    std::fwrite(message.data(), 1, message.size(), stream);
     return EXIT_FAILED;
 }

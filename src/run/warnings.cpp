@@ -45,6 +45,8 @@ void warn(warning_report& report, std::size_t line_number, const std::string& te
     print(report, message);
 }
 
+constexpr std::string_view NO_AIRSPACE = ": warning: no airspace found\n";
+
 }  // namespace
 
 void append_quoted(std::string& out, std::string_view text) {
@@ -112,6 +114,15 @@ void add_note(warning_report& report, std::string_view text) { report.notes.empl
 
 void warn_unnamed_record(warning_report& report, std::size_t line_number) {
     warn(report, line_number, "record written without a name: it has no AN line");
+}
+
+void warn_no_airspace(warning_report& report) {
+    ++report.count;
+    if (report.stream == nullptr) return;
+    std::string message;
+    append_file_name(message, report.input_name);
+    message.append(NO_AIRSPACE);
+    print(report, message);
 }
 
 void finish_warnings(warning_report& report) {

@@ -37,6 +37,10 @@ void add_note(warning_report& report, std::string_view text);
 // line.
 void warn_unnamed_record(warning_report& report, std::size_t line_number);
 
+// "FILE: warning: no airspace found", for an input that gave no record with a point: a warning
+// about the whole file, so without a line number.
+void warn_no_airspace(warning_report& report);
+
 // The notes, then "FILE: N warnings" (or "FILE: 1 warning") after the last warning; nothing
 // when there was none.
 void finish_warnings(warning_report& report);

@@ -43,7 +43,7 @@ TEST(group_of, takes_the_type_when_it_names_a_group) {
         {"G", "GSEC", airspace_group::gliding},     {"G", "RMZ", airspace_group::mandatory},
         {"UNC", "TMZ", airspace_group::mandatory},  {"G", "ATZ", airspace_group::ctr},
         {"C", "MTA", airspace_group::danger},       {"UNC", "TRA", airspace_group::restricted},
-        {"UNC", "FIS", airspace_group::fir},        {"UNC", "OFR", airspace_group::restricted},
+        {"UNC", "FIS", airspace_group::fir},        {"UNC", "OFR", airspace_group::other},
         {"E", "LTA", airspace_group::tma},          {"UNC", "FIR", airspace_group::fir},
         {"D", "AWY", airspace_group::tma},
         // Long forms, in any case, with blanks around them.

@@ -51,6 +51,7 @@ constexpr std::string_view EXPECTED_HEADER =
     "Zoom4=4\r\n"
     "[END-IMG ID]\r\n"
     "\r\n";
+constexpr std::string_view EXPECTED_TRAILER = "\r\n";
 
 constexpr unsigned char TEMPLATE_MARK_FIRST = 0x80;
 constexpr unsigned char TEMPLATE_MARK_LAST = 0xBF;
@@ -257,8 +258,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.failed) fail(map, 0, "reader.failed set on an in-memory input");
     if (output.failed) fail(map, 0, "output.failed set on an in-memory map");
     // At most two warnings a line (its own, or its bytes that form no character, and the record
-    // it ended), and one for the last record, which ends with the input.
+    // it ended), and one more at the end: for the last record, or for an input without airspace
+    // (whose first AN line, if any, ended no record and so warned nothing).
     if (warnings.count > 2 * reader.line_number + 1) fail(map, 0, "more warnings than lines");
+    // A map without a block, the header and the trailer alone, never passes in silence.
+    if (map.size() == EXPECTED_HEADER.size() + EXPECTED_TRAILER.size() && warnings.count == 0) fail(map, 0, "no airspace, and no warning");
     check_map(map);
     if (preview.bytes.failed) fail(map, 0, "preview.bytes.failed set on an in-memory preview");
     check_preview(map, std::string(buffered_text(preview.bytes)));

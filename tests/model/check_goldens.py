@@ -86,7 +86,11 @@ def self_check():
     got, err = model.convert(b"AN X\r\nDP garbage\r\n", name=b"a.txt")
     expect("warnings", err, b'a.txt:2: warning: DP line ignored: coordinates not understood: "garbage"\n'
                             b'a.txt:1: warning: AN record not written: it has no points: "X"\n'
-                            b"a.txt: 2 warnings\n")
+                            b"a.txt: warning: no airspace found\n"
+                            b"a.txt: 3 warnings\n")
+    got, err = model.convert(b"")
+    expect("empty input", got, model.HEADER + model.TRAILER)
+    expect("empty input warnings", err, b"input.txt: warning: no airspace found\ninput.txt: 1 warning\n")
 
     # The US file's two E4 records, where the real files are at hand.
     us = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "corpus", "openair",

@@ -246,6 +246,10 @@ class Warnings:
     def note(self, text):
         self.notes.append(escape_name(self.name) + b": note: " + text + b"\n")
 
+    def add_file(self, text):
+        """A warning about the whole file: no line number."""
+        self.lines.append(escape_name(self.name) + b": warning: " + text + b"\n")
+
     def text(self):
         notes = b"".join(self.notes)
         if not self.lines:
@@ -636,6 +640,8 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
         warnings.add(number, text)
 
     end_record()
+    if len(out) == 1:  # the header alone: no record had a point
+        warnings.add_file(b"no airspace found")
     out.append(TRAILER)
     if tally["labels"]:
         n = tally["labels"]

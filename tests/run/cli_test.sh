@@ -73,6 +73,44 @@ wait_for_temporary() {
   return 1
 }
 
+# row STATUS STDOUT STDERR LISTING MAP ARGS...: runs the program in a fresh folder of fixtures
+# (those of $fixtures), with standard input from $row_stdin (a fixture; none by default), and
+# checks its exit status, its standard output and standard error byte for byte, and the folder's
+# listing afterwards, subfolders included. STDOUT "MAP" stands for the map of two_records. MAP is "-", or FILE=LABELS:
+# FILE holds the map of two_records with the two labels LABELS ("first|second"), or the default
+# ones when LABELS is empty.
+fixtures="bad.txt d empty.txt gone sub x.txt y.txt"
+row_stdin=/dev/null
+row() {
+  local want_status=$1 want_stdout=$2 want_err=$3 want_listing=$4 want_map=$5
+  shift 5
+  local what="zelkor $*"
+  rm -rf row && mkdir row && (
+    cd row || exit 1
+    mkdir d sub
+    ln -s nowhere gone
+    : >empty.txt
+    two_records $'\r\n' >x.txt
+    two_records $'\r\n' >y.txt
+    printf 'AC D\r\nAN Alpha\r\nDP garbage\r\nDP 48:10:00 N 017:05:00 E\r\n' >bad.txt
+    "$zelkor" "$@" <"$row_stdin" >../row.out 2>../row.err
+    echo $? >../row.status
+    find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ' >../row.listing
+  )
+  [ "$(cat row.status)" = "$want_status" ] || fail "$what: exit status $(cat row.status), expected $want_status"
+  if [ "$want_stdout" = MAP ]; then two_records_map; else printf '%s' "$want_stdout"; fi | cmp -s - row.out ||
+    { fail "$what: stdout differs"; cat -A row.out | head -n 5; }
+  printf '%s' "$want_err" | cmp -s - row.err || { fail "$what: stderr differs"; cat -A row.err | head -n 5; }
+  local listing
+  listing="$(printf '%s\n' $want_listing | LC_ALL=C sort | tr '\n' ' ')"
+  [ "$(cat row.listing)" = "$listing" ] || fail "$what: the folder holds '$(cat row.listing)', expected '$listing'"
+  if [ "$want_map" != - ]; then
+    local file=${want_map%%=*} labels=${want_map#*=}
+    if [ -z "$labels" ]; then two_records_map; else two_records_map "${labels%%|*}" "${labels#*|}"; fi |
+      cmp -s - "row/$file" || fail "$what: $file is not the map expected"
+  fi
+}
+
 case "$case_name" in
   usage)
     run 1 "$usage"
@@ -142,9 +180,14 @@ case "$case_name" in
     expect_files x.txt x.mp y.mp z.mp
     ;;
   empty_input)
+    # A file without any airspace warns; the empty map is still written, but not under --strict.
     : >empty.txt
+    want_stderr=$'empty.txt: warning: no airspace found\nempty.txt: 1 warning'
     run 0 "" empty.txt
     printf '%s%s' "$header" "$trailer" | expect_map empty.mp
+    rm empty.mp
+    run 1 $'error: Lines not understood, no map written!\n' --strict empty.txt
+    expect_files empty.txt
     ;;
   lf_only)
     two_records $'\n' >lf.txt
@@ -306,11 +349,128 @@ case "$case_name" in
     expect_files in.txt in.mp second.txt first.out
     ;;
   mode_from_umask)
+    # 0666 less the umask: the usual umask 022 gives 644, which a stray execute bit would spoil.
     two_records $'\r\n' >x.txt
-    (umask 027; run 0 "" x.txt; exit $failures) || failures=$((failures + 1))
-    mode=$(stat -c %a x.mp)
-    [ "$mode" = 640 ] || fail "map mode $mode, expected 640"
-    two_records_map | expect_map x.mp
+    for mask_mode in 027:640 022:644 0:666; do
+      (umask "${mask_mode%:*}"; run 0 "" x.txt; exit $failures) || failures=$((failures + 1))
+      mode=$(stat -c %a x.mp)
+      [ "$mode" = "${mask_mode#*:}" ] || fail "map mode $mode under umask ${mask_mode%:*}, expected ${mask_mode#*:}"
+      two_records_map | expect_map x.mp
+      rm x.mp
+    done
+    ;;
+  temporary_beside_map)
+    # While the run waits for more input, its temporary file stands in the map's folder, and
+    # nowhere else.
+    mkfifo in.txt
+    mkdir sub tmp
+    exec 3<>in.txt
+    TMPDIR=$PWD/tmp "$zelkor" -o sub/x.mp in.txt >stdout.bin 2>stderr.bin 3>&- &
+    pid=$!
+    two_records $'\r\n' >&3
+    if wait_for_temporary sub; then
+      [ -z "$(compgen -G '.zelkor-*')" ] && [ -z "$(ls -A tmp)" ] || fail "a temporary file outside sub/: $(ls -A . tmp)"
+    fi
+    exec 3>&-
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+    [ ! -s stdout.bin ] && [ ! -s stderr.bin ] || fail "output: $(cat stdout.bin stderr.bin)"
+    rm -f stdout.bin stderr.bin
+    two_records_map | expect_map sub/x.mp
+    expect_files -C sub x.mp
+    expect_files in.txt sub tmp
+    ;;
+  map_is_input_at_root)
+    # "-o /in.txt /in.txt" run from the root folder: the input's only slash is its first byte.
+    # The root is a scratch folder, in a mount namespace of its own, that holds the program,
+    # the system's libraries and the input.
+    if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! unshare -m true 2>/dev/null; then
+      echo "SKIPPED: needs root and unshare -m (util-linux) for a private root folder; run the tests as root to run this one"
+      exit 77
+    fi
+    mkdir root
+    two_records $'\r\n' >in.copy
+    unshare -m sh -c '
+      mount --make-rprivate / && mount -t tmpfs scratch "$1/root" || exit 90
+      cp "$1/in.copy" "$1/root/in.txt" && cp "$2" "$1/root/zelkor" || exit 90
+      for dir in /usr /lib /lib64 /lib32 /libx32 /bin /proc; do
+        [ -d "$dir" ] && [ ! -L "$dir" ] || continue
+        mkdir "$1/root$dir" && mount --rbind "$dir" "$1/root$dir" || exit 90
+      done
+      for link in /lib /lib64 /lib32 /libx32 /bin; do
+        [ -L "$link" ] && ln -s "$(readlink "$link")" "$1/root$link"
+      done
+      cd "$1/root" && chroot . /zelkor -o /in.txt /in.txt >"$1/stdout.bin" 2>"$1/stderr.bin"
+      status=$?
+      cmp -s "$1/in.copy" in.txt || status=91
+      ls -A | grep -v -x -e in.txt -e zelkor -e usr -e lib -e lib64 -e lib32 -e libx32 -e bin -e proc >"$1/left.txt"
+      exit $status' sh "$PWD" "$zelkor"
+    status=$?
+    [ "$status" -ne 90 ] || { echo "SKIPPED: the private root folder could not be made here"; exit 77; }
+    [ "$status" -ne 91 ] || fail "the input changed"
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    printf 'error: The map would replace the input!\n' | cmp -s - stdout.bin || fail "stdout: $(cat stdout.bin)"
+    [ "$(cat stderr.bin)" = "zelkor: map /in.txt is the input file itself" ] || fail "stderr: $(cat stderr.bin)"
+    [ ! -s left.txt ] || fail "left in the root folder: $(cat left.txt)"
+    ;;
+  stdout_streams)
+    # -o - writes the map to standard output as it is converted: no temporary file anywhere.
+    mkfifo in.txt
+    mkdir tmp
+    exec 3<>in.txt
+    TMPDIR=$PWD/tmp "$zelkor" -o - in.txt >stdout.bin 2>stderr.bin 3>&- &
+    pid=$!
+    two_records $'\r\n' >&3
+    sleep 0.3  # time to make a temporary file, if it did
+    [ -z "$(compgen -G '.zelkor-*')" ] && [ -z "$(ls -A tmp)" ] || fail "a temporary file: $(ls -A . tmp)"
+    exec 3>&-
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+    two_records_map | cmp -s - stdout.bin || fail "stdout is not the map"
+    [ ! -s stderr.bin ] || fail "stderr: $(cat stderr.bin)"
+    expect_files in.txt tmp stdout.bin stderr.bin
+    ;;
+  stdout_failing_write)
+    # The message goes to standard error, which is all that is left.
+    two_records $'\r\n' >x.txt
+    if [ ! -w /dev/full ]; then echo "SKIPPED: no /dev/full to fail writing on"; exit 77; fi
+    "$zelkor" -o - x.txt >/dev/full 2>stderr.bin
+    status=$?
+    [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
+    [ "$(cat stderr.bin)" = $'error: Unsuccessful file writing!\nzelkor: cannot write map <stdout>: No space left on device' ] ||
+      fail "stderr: $(cat stderr.bin)"
+    # A reader that stops early ends the run by SIGPIPE, as any program in a pipe; the map is far
+    # larger than a pipe holds, so that the run is still writing when the reader leaves.
+    for i in $(seq 1 2500); do two_records $'\r\n'; done >big.txt
+    "$zelkor" -o - big.txt 2>stderr.bin | head -c 10 >/dev/null
+    status=${PIPESTATUS[0]}
+    [ "$status" -eq 141 ] || fail "exit status $status after the reader left, expected 141"
+    expect_files x.txt big.txt stderr.bin
+    ;;
+  standard_stream_is_input)
+    # Standard output appending to the input, or the map's name holding the file standard input
+    # reads: the map would take the input's place.
+    two_records $'\r\n' >x.txt
+    cp x.txt x.copy
+    "$zelkor" -o - x.txt >>x.txt 2>stderr.bin
+    status=$?
+    [ "$status" -eq 1 ] || fail "-o - x.txt >>x.txt: exit status $status, expected 1"
+    [ "$(cat stderr.bin)" = $'error: The map would replace the input!\nzelkor: map <stdout> is the input file itself' ] ||
+      fail "stderr: $(cat stderr.bin)"
+    rm stderr.bin
+    "$zelkor" -o x.txt - <x.txt >stdout.bin 2>stderr.bin
+    status=$?
+    [ "$status" -eq 1 ] || fail "-o x.txt - <x.txt: exit status $status, expected 1"
+    printf 'error: The map would replace the input!\n' | cmp -s - stdout.bin || fail "stdout: $(cat stdout.bin)"
+    [ "$(cat stderr.bin)" = "zelkor: map x.txt is the input file itself" ] || fail "stderr: $(cat stderr.bin)"
+    rm stdout.bin stderr.bin
+    cmp -s x.copy x.txt || fail "the input changed"
+    # Another file, or a pipe, is no input.
+    two_records $'\r\n' | run 0 "" -o y.mp -
+    two_records_map | expect_map y.mp
+    expect_files x.txt x.copy y.mp
     ;;
   output_elsewhere | output_elsewhere_template)
     mkdir in maps
@@ -424,6 +584,67 @@ bad.txt: 1 warning'
     run 1 $'error: Unknown encoding: utf8 (known: auto, utf-8, cp1250, cp1251, cp1252, cp1253, cp1254, cp1257, latin1)\n' --encoding utf8 in.txt
     run 1 $'error: Unknown code page: 65001 (known: 1250, 1251, 1252, 1253, 1254, 1257)\n' --code-page=65001 in.txt
     [ ! -e in.mp ] || fail "in.mp written"
+    ;;
+  command_lines)
+    base=$fixtures
+    label_file=$'error: The label string is a file\'s name; one run converts one file!\n'
+    strict_failed=$'error: Lines not understood, no map written!\n'
+    bad_warned=$'bad.txt:3: warning: DP line ignored: coordinates not understood: "garbage"\nbad.txt: 1 warning\n'
+    stdin_warned=$'<stdin>:3: warning: DP line ignored: coordinates not understood: "garbage"\n<stdin>: 1 warning\n'
+    # The forms that worked before: a label string before the input, --, -o before it, --svg, --strict.
+    row 0 "" "" "$base x.mp" "x.mp=[Alpha]|[Beta]" "[n]" x.txt
+    row 0 "" "" "$base x.mp" "x.mp=--Alpha--|--Beta--" -- "--n--" x.txt
+    row 0 "" "" "$base z.mp" z.mp= -o z.mp x.txt
+    row 0 "" "" "$base sub/z.mp" "sub/z.mp=|" -o sub/z.mp "" x.txt  # an empty label string
+    row 0 "" "" "$base x.mp x.svg" x.mp= --svg x.txt
+    row 0 "" "" "$base x.mp" x.mp= --strict x.txt
+    row 1 "$strict_failed" "$bad_warned" "$base" - --strict bad.txt
+    # Options after the names, and every form of -o.
+    row 0 "" "" "$base z.mp" z.mp= x.txt -o z.mp
+    row 0 "" "" "$base z.mp" z.mp= -oz.mp x.txt
+    row 0 "" "" "$base z.mp" z.mp= --output z.mp x.txt
+    row 0 "" "" "$base z.mp" "z.mp=[Alpha]|[Beta]" "[n]" x.txt --output=z.mp
+    row 0 "" "" "$base x.mp x.svg" x.mp= x.txt --svg
+    row 1 "$strict_failed" "$bad_warned" "$base" - bad.txt --strict
+    # -h and -V wherever they stand; unknown options, with one dash or two, wherever they stand.
+    row 0 "$usage" "" "$base" - -h x.txt
+    row 0 "$usage" "" "$base" - x.txt --help
+    row 0 "$banner" "" "$base" - x.txt -V
+    row 1 $'error: Unknown option: -strict\n' "" "$base" - -strict x.txt
+    row 1 $'error: Unknown option: -svg\n' "" "$base" - x.txt -svg
+    row 1 $'error: Unknown option: --bogus\n' "" "$base" - x.txt --bogus
+    row 1 $'error: Unknown option: -n-\n' "" "$base" - -n- x.txt
+    row 0 "" "" "$base x.mp" "x.mp=-Alpha-|-Beta-" -- -n- x.txt
+    row 1 $'error: Option --output needs a file name!\n' "" "$base" - x.txt --output=
+    # A label string that names a file, a folder or a link that leads nowhere; --template.
+    row 1 "$label_file" "" "$base" - x.txt y.txt
+    row 1 "$label_file" "" "$base" - -o z.mp d y.txt
+    row 1 "$label_file" "" "$base" - gone y.txt
+    row 0 "" "" "$base y.mp" "y.mp=x.txt|x.txt" --template x.txt y.txt
+    row 0 "" "" "$base x.mp" "x.mp=[Alpha]|[Beta]" x.txt --template=[n]
+    row 1 $'error: The label string is given twice!\n' "" "$base" - --template n "[n]" x.txt
+    # Standard input and standard output.
+    row_stdin=x.txt row 0 "" "" "$base z.mp" z.mp= -o z.mp -
+    row_stdin=x.txt row 0 "" "" "$base z.mp" z.mp= -o z.mp -- -
+    row_stdin=x.txt row 0 MAP "" "$base" - -o - -
+    row_stdin=bad.txt row 0 "" "$stdin_warned" "$base z.mp" - -o z.mp -
+    row 0 MAP "" "$base" - -o - x.txt
+    row 0 MAP "" "$base" - x.txt -o-
+    row_stdin=x.txt row 1 $'error: Reading standard input needs -o MAP!\n' "" "$base" - -
+    row_stdin=x.txt row 1 $'error: Reading standard input needs -o MAP!\n' "" "$base" - -- -
+    row 1 "" $'error: --svg needs a map file, not -o -!\n' "$base" - --svg -o - x.txt
+    row 1 "" $'error: Unknown option: --bogus\n' "$base" - --bogus -o - x.txt
+    # With -o - and --strict the map has gone out when the warning fails the run.
+    row 1 "$header$trailer" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n'"$strict_failed" "$base" - --strict -o - empty.txt
+    # --check: the warnings and the status of --strict, and no file at all.
+    row 0 "" "" "$base" - --check x.txt
+    row 1 "$strict_failed" "$bad_warned" "$base" - --check bad.txt
+    row_stdin=bad.txt row 1 "$strict_failed" "$stdin_warned" "$base" - --check -
+    row 1 $'error: --check writes no map: it takes neither -o nor --svg!\n' "" "$base" - --check -o z.mp x.txt
+    # A file without airspace: the empty map, and a warning that counts for --strict and --check.
+    row 0 "" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n' "$base empty.mp" - empty.txt
+    row 1 "$strict_failed" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n' "$base" - --check empty.txt
+    row_stdin=empty.txt row 1 "$strict_failed" $'<stdin>: warning: no airspace found\n<stdin>: 1 warning\n' "$base" - --check -
     ;;
   *) fail "unknown case $case_name" ;;
 esac

@@ -62,7 +62,7 @@ std::string joined(const std::vector<const char*>& args) {
 
 }  // namespace
 
-TEST(parse_options, takes_options_before_the_template_and_the_input) {
+TEST(parse_options, takes_options_anywhere_before_the_end_of_options) {
     const struct {
         std::vector<const char*> args;
         command action;
@@ -71,29 +71,48 @@ TEST(parse_options, takes_options_before_the_template_and_the_input) {
         const char* map;
         bool svg;
         bool strict;
+        bool check;
     } cases[] = {
-        {{}, command::usage, "c l - n", "", "", false, false},
-        {{"x.txt"}, command::convert, "c l - n", "x.txt", "x.mp", false, false},
-        {{"n", "x.txt"}, command::convert, "n", "x.txt", "x.mp", false, false},
-        {{"-o", "out/y.mp", "x.txt"}, command::convert, "c l - n", "x.txt", "out/y.mp", false, false},
-        {{"-o", "out/y.mp", "[c] n", "x.txt"}, command::convert, "[c] n", "x.txt", "out/y.mp", false, false},
-        {{"--svg", "--strict", "x.txt"}, command::convert, "c l - n", "x.txt", "x.mp", true, true},
-        {{"--", "--n--", "x.txt"}, command::convert, "--n--", "x.txt", "x.mp", false, false},
-        {{"--strict", "--", "-o", "x.txt"}, command::convert, "-o", "x.txt", "x.mp", false, true},
-        {{"-n-", "x.txt"}, command::convert, "-n-", "x.txt", "x.mp", false, false},  // one dash: a template
-        {{"", "x.txt"}, command::convert, "", "x.txt", "x.mp", false, false},
-        {{"x.txt", "--svg"}, command::convert, "x.txt", "--svg", "--svg.mp", false, false},  // options come first
-        {{"--help"}, command::help, "c l - n", "", "", false, false},
-        {{"--svg", "--version", "x.txt"}, command::version, "c l - n", "", "", true, false},
+        {{}, command::usage, "c l - n", "", "", false, false, false},
+        {{"x.txt"}, command::convert, "c l - n", "x.txt", "x.mp", false, false, false},
+        {{"n", "x.txt"}, command::convert, "n", "x.txt", "x.mp", false, false, false},
+        {{"-o", "out/y.mp", "x.txt"}, command::convert, "c l - n", "x.txt", "out/y.mp", false, false, false},
+        {{"-o", "out/y.mp", "[c] n", "x.txt"}, command::convert, "[c] n", "x.txt", "out/y.mp", false, false, false},
+        {{"x.txt", "-o", "y.mp"}, command::convert, "c l - n", "x.txt", "y.mp", false, false, false},
+        {{"n", "--svg", "x.txt", "--strict"}, command::convert, "n", "x.txt", "x.mp", true, true, false},
+        {{"-oy.mp", "x.txt"}, command::convert, "c l - n", "x.txt", "y.mp", false, false, false},
+        {{"--output", "y.mp", "x.txt"}, command::convert, "c l - n", "x.txt", "y.mp", false, false, false},
+        {{"--output=y.mp", "x.txt"}, command::convert, "c l - n", "x.txt", "y.mp", false, false, false},
+        {{"--output=a=b", "x.txt"}, command::convert, "c l - n", "x.txt", "a=b", false, false, false},
+        {{"-o", "--svg", "x.txt"}, command::convert, "c l - n", "x.txt", "--svg", false, false, false},  // a value, whatever it looks like
+        {{"-o", "-", "x.txt"}, command::convert, "c l - n", "x.txt", "-", false, false, false},
+        {{"-o-", "-"}, command::convert, "c l - n", "-", "-", false, false, false},
+        {{"-o", "y.mp", "--", "-"}, command::convert, "c l - n", "-", "y.mp", false, false, false},
+        {{"--check", "-"}, command::convert, "c l - n", "-", "", false, false, true},
+        {{"--check", "x.txt"}, command::convert, "c l - n", "x.txt", "", false, false, true},
+        {{"--template", "[n]", "x.txt"}, command::convert, "[n]", "x.txt", "x.mp", false, false, false},
+        {{"x.txt", "--template=-n-"}, command::convert, "-n-", "x.txt", "x.mp", false, false, false},
+        {{"--template", "", "x.txt"}, command::convert, "", "x.txt", "x.mp", false, false, false},
+        {{"--template", "--svg", "x.txt"}, command::convert, "--svg", "x.txt", "x.mp", false, false, false},
+        {{"--", "--n--", "x.txt"}, command::convert, "--n--", "x.txt", "x.mp", false, false, false},
+        {{"--strict", "--", "-o", "x.txt"}, command::convert, "-o", "x.txt", "x.mp", false, true, false},
+        {{"--", "n", "--svg"}, command::convert, "n", "--svg", "--svg.mp", false, false, false},
+        {{"", "x.txt"}, command::convert, "", "x.txt", "x.mp", false, false, false},
+        {{"--help"}, command::help, "c l - n", "", "", false, false, false},
+        {{"x.txt", "-h"}, command::help, "c l - n", "", "", false, false, false},
+        {{"--svg", "-V", "x.txt"}, command::version, "c l - n", "", "", true, false, false},
+        {{"a", "b", "c", "--version"}, command::version, "c l - n", "", "", false, false, false},
+        {{"-h", "--bogus"}, command::help, "c l - n", "", "", false, false, false},  // the first one counts
     };
     for (const auto& c : cases) {
         const run_options o = parse(c.args);
-        EXPECT_EQ(o.action, c.action) << joined(c.args);
+        EXPECT_EQ(o.action, c.action) << joined(c.args) << ": " << o.error;
         EXPECT_EQ(o.label_template, c.label_template) << joined(c.args);
         EXPECT_EQ(o.input_name, c.input) << joined(c.args);
         EXPECT_EQ(o.map_name, c.map) << joined(c.args);
         EXPECT_EQ(o.svg, c.svg) << joined(c.args);
         EXPECT_EQ(o.strict, c.strict) << joined(c.args);
+        EXPECT_EQ(o.check, c.check) << joined(c.args);
     }
 }
 
@@ -106,13 +125,29 @@ TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
         {{"a", "b", "c"}, "error: Incorrect arguments: zelkor [<label string>] <file.txt>\n"},
         {{"--svg"}, "error: Incorrect arguments: zelkor [<label string>] <file.txt>\n"},
         {{"--"}, "error: Incorrect arguments: zelkor [<label string>] <file.txt>\n"},
+        {{"--template", "n", "a", "b"}, "error: The label string is given twice!\n"},
         {{"--bogus", "x.txt"}, "error: Unknown option: --bogus\n"},
+        {{"x.txt", "--bogus"}, "error: Unknown option: --bogus\n"},
+        {{"-strict", "x.txt"}, "error: Unknown option: -strict\n"},
+        {{"-svg", "x.txt"}, "error: Unknown option: -svg\n"},
+        {{"-hV", "x.txt"}, "error: Unknown option: -hV\n"},
+        {{"-help", "x.txt"}, "error: Unknown option: -help\n"},
+        {{"-n-", "x.txt"}, "error: Unknown option: -n-\n"},  // a template with a dash needs -- first
         {{"--svg=yes", "x.txt"}, "error: Unknown option: --svg=yes\n"},
+        {{"--bogus", "--help"}, "error: Unknown option: --bogus\n"},  // the first one counts
         {{"-o"}, "error: Option -o needs a file name!\n"},
         {{"-o", "", "x.txt"}, "error: Option -o needs a file name!\n"},
+        {{"--output"}, "error: Option --output needs a file name!\n"},
+        {{"--output=", "x.txt"}, "error: Option --output needs a file name!\n"},
+        {{"x.txt", "--template"}, "error: Option --template needs a label string!\n"},
         {{"c\nn", "x.txt"}, "error: Label string holds a line break!\n"},
-        {{"c\rn", "x.txt"}, "error: Label string holds a line break!\n"},
+        {{"--template=c\rn", "x.txt"}, "error: Label string holds a line break!\n"},
         {{long_name.c_str()}, "error: Filename too long!\n"},
+        {{"-"}, "error: Reading standard input needs -o MAP!\n"},
+        {{"--", "-"}, "error: Reading standard input needs -o MAP!\n"},
+        {{"--svg", "-o", "-", "x.txt"}, "error: --svg needs a map file, not -o -!\n"},
+        {{"--check", "-o", "y.mp", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
+        {{"--check", "--svg", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
     };
     for (const auto& c : cases) {
         const run_options o = parse(c.args);
@@ -123,6 +158,8 @@ TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
     const std::string long_map = std::string(300, 'm') + ".mp";
     EXPECT_EQ(parse({"-o", long_map.c_str(), "x.txt"}).action, command::convert);
     EXPECT_EQ(parse({long_name.substr(1).c_str()}).action, command::convert);
+    // A refusal read before -o - still knows that the map was to go to standard output.
+    EXPECT_TRUE(writes_standard_output(parse({"--bogus", "-o", "-", "x.txt"})));
 }
 
 TEST(parse_options, takes_the_encoding_and_the_code_page_and_refuses_others) {
@@ -154,11 +191,12 @@ TEST(parse_options, takes_the_encoding_and_the_code_page_and_refuses_others) {
         {{"--encoding", "utf8", "x.txt"}, "error: Unknown encoding: utf8" + encodings},
         {{"--encoding", "cp1255", "x.txt"}, "error: Unknown encoding: cp1255" + encodings},
         {{"--encoding=", "x.txt"}, "error: Unknown encoding: " + encodings},
-        {{"--encoding"}, "error: Unknown encoding: " + encodings},
+        {{"--encoding"}, "error: Option --encoding needs an encoding name!\n"},
         {{"--code-page", "65001", "x.txt"}, "error: Unknown code page: 65001" + pages},
         {{"--code-page", "01250", "x.txt"}, "error: Unknown code page: 01250" + pages},
         {{"--code-page=cp1252", "x.txt"}, "error: Unknown code page: cp1252" + pages},
-        {{"--code-page"}, "error: Unknown code page: " + pages},
+        {{"--code-page"}, "error: Option --code-page needs a code page number!\n"},
+        {{"x.txt", "--code-page", "1252", "--encoding", "bogus"}, "error: Unknown encoding: bogus" + encodings},  // anywhere
         {{"--encodings", "x.txt"}, "error: Unknown option: --encodings\n"},
     };
     for (const auto& c : refused) {

@@ -61,6 +61,7 @@ TEST(warn_line, names_file_line_keyword_and_reason) {
     warn_line(out.report, 10, "DC ", line_status::too_short);
     warn_line(out.report, 11, "V D= +", line_status::direction_not_understood);
     warn_empty_record(out.report, 3, "EMPTY ZONE");
+    warn_no_airspace(out.report);
     finish_warnings(out.report);
     EXPECT_EQ(out.text(),
               "dir/europe.txt:7: warning: DP line ignored: coordinates not understood: \"45 30 00 N\"\n"
@@ -69,8 +70,9 @@ TEST(warn_line, names_file_line_keyword_and_reason) {
               "dir/europe.txt:10: warning: DC line ignored: no value\n"
               "dir/europe.txt:11: warning: V line ignored: direction neither + nor -: \"D= +\"\n"
               "dir/europe.txt:3: warning: AN record not written: it has no points: \"EMPTY ZONE\"\n"
-              "dir/europe.txt: 6 warnings\n");
-    EXPECT_EQ(out.report.count, 6u);
+              "dir/europe.txt: warning: no airspace found\n"
+              "dir/europe.txt: 7 warnings\n");
+    EXPECT_EQ(out.report.count, 7u);
 }
 
 TEST(finish_warnings, says_one_warning_and_nothing_for_none) {
@@ -83,11 +85,17 @@ TEST(finish_warnings, says_one_warning_and_nothing_for_none) {
     finish_warnings(one.report);
     EXPECT_EQ(one.text(), "a\\x0ab.txt:1: warning: line ignored: unknown keyword \"XX\"\na\\x0ab.txt: 1 warning\n");
 
+    captured empty("\x1b[2J.txt");
+    warn_no_airspace(empty.report);
+    finish_warnings(empty.report);
+    EXPECT_EQ(empty.text(), "\\x1b[2J.txt: warning: no airspace found\n\\x1b[2J.txt: 1 warning\n");
+
     warning_report counted;  // without a stream: counted only
     warn_line(counted, 1, "XX", line_status::unknown_keyword);
     warn_empty_record(counted, 2, "X");
+    warn_no_airspace(counted);
     finish_warnings(counted);
-    EXPECT_EQ(counted.count, 2u);
+    EXPECT_EQ(counted.count, 3u);
 }
 
 TEST(finish_warnings, prints_notes_after_the_warnings_and_before_the_summary_and_counts_none) {

@@ -2,7 +2,8 @@
 # Converts a copy of EXAMPLE and of every *.txt of CORPUS_DIR with --svg in WORKDIR, twice, and
 # checks each preview against its map: one airspace outline per map block, in map order, with
 # the block's pairs as its points (longitude first), the same bytes on the second run, and
-# well-formed XML (xmllint --noout, left out with a note where it is missing).
+# well-formed XML (xmllint --noout, left out with a note where it is missing), and for the corpus
+# files listed below, the number of outlines of some groups.
 # usage: check_preview_corpus.sh ZELKOR EXAMPLE CORPUS_DIR WORKDIR
 # ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Without a corpus only the
 # example is checked, with a note.
@@ -52,6 +53,18 @@ run() {  # run NAME: converts NAME.txt in the work folder; prints a problem, if 
   if [ "$status" -ne 0 ]; then echo "exit status $status, expected 0; output: $stdout"; elif [ -n "$stdout" ]; then echo "unexpected output: $stdout"; fi
 }
 
+# Known for the corpus: the French openAIP file writes its restricted, prohibited and danger areas
+# as AC UNC with AY R, P or Q, and each must be drawn under its own group.
+declare -A group_counts=([fr-openaip-2025]="restricted=590 prohibited=76 danger=79")
+check_groups() {  # check_groups NAME PREVIEW: prints a problem, if any
+  local want group count
+  for want in ${group_counts[$1]-}; do
+    group=${want%=*}
+    count=$(grep -c "^<path class=\"airspace $group\" " "$2")
+    [ "$count" -eq "${want#*=}" ] || { echo "$count $group outlines, expected ${want#*=}"; return; }
+  done
+}
+
 failures=0
 for input in "${inputs[@]}"; do
   name=$(basename "$input" .txt)
@@ -70,6 +83,8 @@ for input in "${inputs[@]}"; do
     elif ! cmp -s "$work/$name.map-points" "$work/$name.svg-points"; then
       line=$(cmp "$work/$name.map-points" "$work/$name.svg-points" | sed -n 's/.* line \([0-9]*\)$/\1/p')
       problem="the points of outline ${line:-?} differ from its map block's pairs"
+    elif problem=$(check_groups "$name" "$work/$name.first.svg") && [ -n "$problem" ]; then
+      :
     elif [ "$xmllint" -eq 1 ] && ! xmllint --noout "$work/$name.first.svg" 2>"$work/$name.xmllint"; then
       problem="not well-formed XML: $(head -n 3 "$work/$name.xmllint")"
     else

@@ -32,6 +32,11 @@ finished_record square(const char* label, const char* airspace_class, double lat
                    {{latitude, longitude}, {latitude + side, longitude}, {latitude + side, longitude + side}, {latitude, longitude + side}});
 }
 
+// An outline from `south` to `north` and from `west` to `east`.
+finished_record rectangle(const char* label, double south, double north, double west, double east) {
+    return outline(label, "R", {{south, west}, {north, west}, {north, east}, {south, east}});
+}
+
 std::string preview_of(const std::vector<finished_record>& records) {
     preview_output output;
     start_preview(output);
@@ -233,6 +238,62 @@ TEST(finish_preview, draws_the_names_that_fit_and_hide_no_other) {
     const transform t = transform_of(svg);
     EXPECT_NEAR(number(between(texts[0], "x=\"", "\"")), t.a * 17.5 + t.e, 1e-3);
     EXPECT_NEAR(number(between(texts[0], "y=\"", "\"")), t.d * 48.5 + t.f + 4.0, 1e-3);
+}
+
+// The boundaries of the layout, on frames whose numbers are exact in binary: a frame from 1°S to
+// 1°N around the equator (no shortening) and L degrees of longitude wide fits 1504 / L pixels to a
+// degree, with its west edge at x = 48 and its middle latitude at y = H / 2.
+TEST(finish_preview, draws_a_name_exactly_as_wide_as_its_outline_and_keeps_names_a_line_apart) {
+    // 23.5 degrees wide: 64 px to a degree, H = 2 * 64 + 96 = 224, so x = 64 * longitude + 48
+    // and y = 112 - 64 * latitude. A name is 7.2 px a character and its box 18 px high.
+    const std::string svg = preview_of({
+        rectangle("", -1.0, 1.0, 0.0, 23.5),
+        rectangle("ABCDEFGHIJ", -0.5, 0.5, 13.0, 14.125),   // 72 px of text in 1.125 * 64 = 72 px
+        rectangle("ABCDEFGHIJK", -0.5, 0.5, 17.0, 18.125),  // 79.2 px: too wide
+        // Centres 18 px apart, at y = 95 and 113: the boxes meet at y = 104, on a line of the
+        // 8 px grid, whose cells both cover, so the second name is hidden.
+        rectangle("P", 0.015625, 0.515625, 2.0, 4.0),
+        rectangle("Q", -0.265625, 0.234375, 2.0, 4.0),
+        // 18.25 px apart, at y = 94.875 and 113.125: the grid line at 104 lies between them.
+        rectangle("S", 0.017578125, 0.517578125, 8.0, 10.0),
+        rectangle("T", -0.267578125, 0.232421875, 8.0, 10.0),
+    });
+    EXPECT_EQ(transform_of(svg).height, 224.0);
+    EXPECT_EQ(between(svg, "<g class=\"names\">\n", "</g>"),
+              "<text x=\"916.00000\" y=\"116.00000\">ABCDEFGHIJ</text>\n"
+              "<text x=\"240.00000\" y=\"99.00000\">P</text>\n"
+              "<text x=\"624.00000\" y=\"98.87500\">S</text>\n"
+              "<text x=\"624.00000\" y=\"117.12500\">T</text>\n");
+}
+
+TEST(finish_preview, takes_the_finest_graticule_step_that_draws_at_most_12_lines) {
+    // 11 degrees wide: the canvas shows about 0.35 degrees more on either side, so a step of one
+    // degree draws exactly 12 meridians, 0 to 11 E, and half a degree 23.
+    const std::string svg = preview_of({rectangle("", -1.0, 1.0, 0.0, 11.0)});
+    const transform t = transform_of(svg);
+    std::vector<long> meridians;  // in degrees
+    for (const std::string& line : lines_starting(svg, "<line ")) {
+        if (line.find(" y1=\"0\" ") == std::string::npos) continue;
+        meridians.push_back(std::lround((number(between(line, "x1=\"", "\"")) - t.e) / t.a));
+    }
+    const std::vector<long> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    EXPECT_EQ(meridians, expected);
+    EXPECT_EQ(lines_starting(svg, "<line x1=\"0\" ").size(), 3u);  // 1 S, 0 and 1 N
+}
+
+TEST(finish_preview, labels_the_graticule_lines_that_lie_on_the_margins) {
+    // 8 degrees wide: 188 px to a degree, H = 2 * 188 + 96 = 472. The meridians 0 and 8 E stand
+    // at x = 48 and 1552, the parallels 1 N and 1 S at y = 48 and 424: all on the margins.
+    const std::string svg = preview_of({rectangle("", -1.0, 1.0, 0.0, 8.0)});
+    const std::vector<std::string> meridians = lines_starting(svg, "<text class=\"longitude\" ");
+    ASSERT_EQ(meridians.size(), 9u);
+    EXPECT_EQ(meridians.front(), "<text class=\"longitude\" x=\"48.00000\" y=\"30\">0\u00B0</text>");
+    EXPECT_EQ(meridians.back(), "<text class=\"longitude\" x=\"1552.00000\" y=\"30\">8\u00B0E</text>");
+    const std::vector<std::string> parallels = lines_starting(svg, "<text x=\"6\" ");
+    const std::vector<std::string> expected = {"<text x=\"6\" y=\"420.00000\">1\u00B0S</text>",
+                                               "<text x=\"6\" y=\"232.00000\">0\u00B0</text>",
+                                               "<text x=\"6\" y=\"44.00000\">1\u00B0N</text>"};
+    EXPECT_EQ(parallels, expected);
 }
 
 TEST(finish_preview, counts_the_categories_present_in_the_legend) {

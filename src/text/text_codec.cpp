@@ -10,6 +10,9 @@ namespace {
 
 constexpr char32_t FIRST_BEYOND_ASCII = 0x80;
 constexpr char32_t CODE_POINT_LIMIT = 0x110000;
+// Below the first combining mark every character is in NFC already and composes with nothing,
+// so a text of such characters (Latin letters with their accents among them) is its own NFC.
+constexpr char32_t FIRST_COMBINING_MARK = 0x300;
 constexpr char QUESTION_MARK = '?';
 constexpr std::size_t UTF8_MAX_BYTES = 4;
 constexpr std::size_t BYTE_VALUES = 256;
@@ -162,9 +165,16 @@ void decide_by_line(text_codec& codec, std::string_view line, bool byte_order_ma
 }
 
 void decode_text(text_codec& codec, std::string_view bytes, std::u32string& text) {
-    // First into valid UTF-8, each byte that forms no character as '?', which utf8proc normalizes.
+    // The characters, each byte that forms none as '?', and the same as UTF-8, which utf8proc
+    // normalizes when a character may need it.
     std::string& utf8 = codec.utf8;
     utf8.clear();
+    text.clear();
+    char32_t highest = 0;
+    const auto take = [&](char32_t c) {
+        text += c;
+        highest = std::max(highest, c);
+    };
     if (codec.encoding == input_encoding::automatic || codec.encoding == input_encoding::utf8) {
         const auto* at = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
         auto left = static_cast<utf8proc_ssize_t>(bytes.size());
@@ -173,8 +183,10 @@ void decode_text(text_codec& codec, std::string_view bytes, std::u32string& text
             utf8proc_ssize_t n = utf8proc_iterate(at, left, &c);
             if (n > 0) {
                 utf8.append(reinterpret_cast<const char*>(at), static_cast<std::size_t>(n));
+                take(static_cast<char32_t>(c));
             } else {
                 utf8 += QUESTION_MARK;
+                take(QUESTION_MARK);
                 codec.bad_bytes = true;
                 n = 1;
             }
@@ -183,15 +195,16 @@ void decode_text(text_codec& codec, std::string_view bytes, std::u32string& text
         }
     } else {
         for (const char b : bytes) {
-            const char32_t c = codec.input.characters[static_cast<unsigned char>(b)];
+            char32_t c = codec.input.characters[static_cast<unsigned char>(b)];
             if (c == REPLACEMENT_CHARACTER) {
-                utf8 += QUESTION_MARK;
+                c = QUESTION_MARK;
                 codec.bad_bytes = true;
-            } else {
-                append_utf8(utf8, c);
             }
+            append_utf8(utf8, c);
+            take(c);
         }
     }
+    if (highest < FIRST_COMBINING_MARK) return;
     normalize(utf8, codec.code_points, true);
     text.assign(codec.code_points.begin(), codec.code_points.end());
 }
@@ -207,6 +220,14 @@ void encode_text(text_codec& codec, std::u32string_view text, std::string& out, 
         if (cluster.size() == 1 && cluster[0] < FIRST_BEYOND_ASCII) {
             out += static_cast<char>(cluster[0]);
             continue;
+        }
+        if (cluster.size() == 1) {
+            const int byte = byte_of(codec.output, cluster[0]);
+            if (byte >= 0) {
+                characters += cluster[0];
+                out += static_cast<char>(byte);
+                continue;
+            }
         }
         for (const char32_t c : cluster) {
             if (c >= FIRST_BEYOND_ASCII) characters += c;

@@ -48,6 +48,7 @@ TEST(encode_text, writes_what_the_page_has_and_brings_letters_down_to_the_neares
         {1250, "\u2260 \u20ac \u0141 \u00df", "? \x80 \xa3 \xdf", U"\u2260"},  // ≠ is no letter: '?'
         {1250, "\u00f8 \uac00", "? ?", U"\u00f8\uac00"},         // ø and 가 have no letter to come down to
         {1252, "\u0151 \u00e8 \u0141", "o \xe8 ?", U"\u0151\u0141"},
+        {1252, "\u212b \u2126", "\xc5 ?", U"\u03a9"},                 // singletons: NFC makes Å and Ω of them
         {1251, "\u0401\u0436 \u00e9", "\xa8\xe6 e", U"\u00e9"},
         {1253, "\u0391\u03b8\u03ae\u03bd\u03b1", "\xc1\xe8\xde\xed\xe1", U""},
         {1254, "\u011f\u0130", "\xf0\xdd", U""},

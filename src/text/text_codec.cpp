@@ -106,7 +106,7 @@ bool load_code_page(code_page_table& table, std::string_view iconv_encoding) {
     table.bytes.clear();
     for (std::size_t b = 0; b < BYTE_VALUES; ++b) {
         char in = static_cast<char>(b);
-        unsigned char decoded[4] = {};
+        unsigned char decoded[sizeof(char32_t)] = {};
         char* in_at = &in;
         std::size_t in_left = 1;
         char* out_at = reinterpret_cast<char*>(decoded);
@@ -246,7 +246,8 @@ void encode_text(text_codec& codec, std::u32string_view text, std::string& out, 
             out += QUESTION_MARK;
             continue;
         }
-        std::string utf8;
+        std::string& utf8 = codec.utf8;  // free again once the value is decoded
+        utf8.clear();
         for (const char32_t c : cluster) append_utf8(utf8, c);
         normalize(utf8, codec.cluster, false);
         bool written = false;

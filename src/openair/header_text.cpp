@@ -1,7 +1,8 @@
 #include "openair/header_text.h"
 
-#include <algorithm>
-
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 

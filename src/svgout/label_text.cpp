@@ -5,7 +5,8 @@ namespace {
 constexpr unsigned char FIRST_CONTROL_AFTER_SPACE = 0x7F;  // DEL
 constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr char32_t FIRST_UPPER_HALF = 0x80;
-constexpr char32_t TWO_BYTE_LIMIT = 0x800;  // every character of an 8-bit code page is below 0x10000
+constexpr char32_t TWO_BYTE_LIMIT = 0x800;
+constexpr char32_t LAST_OF_THREE_BYTES = 0xFFFF;  // every character of an 8-bit code page is up to it
 constexpr unsigned SIX_BITS = 0x3F;
 
 void append_utf8(std::string& out, char32_t c) {
@@ -28,7 +29,7 @@ char32_t label_character(const code_page_table& code_page, unsigned char byte) {
     const char32_t c = code_page.characters[byte];
     // A C1 control character is no more shown than a C0 one, and one beyond U+FFFF is none of
     // an 8-bit code page's.
-    if ((c >= FIRST_UPPER_HALF && c < FIRST_UPPER_HALF + FIRST_PRINTABLE) || c > 0xFFFF) return REPLACEMENT_CHARACTER;
+    if ((c >= FIRST_UPPER_HALF && c < FIRST_UPPER_HALF + FIRST_PRINTABLE) || c > LAST_OF_THREE_BYTES) return REPLACEMENT_CHARACTER;
     return c;
 }
 

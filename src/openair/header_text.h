@@ -32,10 +32,10 @@ Text comment_cut(Text line) {
 void store_decoded_text(conversion_state& state, record_text field, std::string_view value);
 void store_decoded_comment(conversion_state& state, record_text field, std::string_view line);
 
-// True when a value is stored as its bytes: nothing is decoded, or it is ASCII, and no earlier
-// decoded value of the record has to be forgotten.
+// True when a value is stored as its bytes: nothing is decoded (the run gives the record no
+// codec until then), or it is ASCII and no earlier decoded value of the record has to be forgotten.
 inline bool stored_as_bytes(const conversion_state& state, std::string_view value) {
-    return state.decoded_values.empty() && (state.text == nullptr || state.text->mode != text_mode::decoding || is_ascii(value));
+    return state.text == nullptr || (state.decoded_values.empty() && is_ascii(value));
 }
 
 // Stores a value into one of the texts of the record under assembly.

@@ -38,10 +38,10 @@ bool take_record(conversion_outputs& outputs, const conversion_state& state, rec
     return write_finished(outputs, state);
 }
 
-void finish(conversion_outputs& outputs, const conversion_state& state) {
+void finish(conversion_outputs& outputs, const text_codec* text) {
     if (outputs.warnings == nullptr) return;
-    if (state.text != nullptr) {
-        const std::string note = lost_letters_note(*state.text);
+    if (text != nullptr) {
+        const std::string note = lost_letters_note(*text);
         if (!note.empty()) add_note(*outputs.warnings, note);
     }
     finish_warnings(*outputs.warnings);
@@ -54,12 +54,20 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
 
+    // The interpreter reaches the codec only once values are decoded; until then, and all through
+    // an 8-bit file, they are copied as their bytes.
     text_codec* const text = state.text;
+    if (text != nullptr && text->mode != text_mode::decoding) state.text = nullptr;
     bool any_airspace = false;
     std::string_view line;
     while (!map_failed(outputs) && read_line(reader, line)) {
         state.line_number = reader.line_number;
-        if (!reader.ascii_so_far && text != nullptr) decide_encoding(*text, line, reader.byte_order_mark);
+        // Only a byte beyond ASCII decides the encoding, or forms no character.
+        const bool beyond_ascii = !reader.ascii_so_far;
+        if (beyond_ascii && text != nullptr && state.text == nullptr) {
+            decide_encoding(*text, line, reader.byte_order_mark);
+            if (text->mode == text_mode::decoding) state.text = text;
+        }
         const line_outcome outcome = interpret_line(state, line);
         if (outcome.status != line_status::applied) [[unlikely]] {
             if (outputs.warnings != nullptr) warn_line(*outputs.warnings, reader.line_number, line, outcome.status);
@@ -67,13 +75,14 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
         if (outcome.ended == record_end::finished) any_airspace = true;
         if (outcome.ended != record_end::none && !take_record(outputs, state, outcome.ended)) break;
         // After the record this line ended, whose warnings name earlier lines.
-        if (text != nullptr && text->bad_bytes) [[unlikely]] {
+        if (beyond_ascii && state.text != nullptr && text->bad_bytes) [[unlikely]] {
             text->bad_bytes = false;
             if (outputs.warnings != nullptr) warn_bad_bytes(*outputs.warnings, reader.line_number, line, encoding_description(text->encoding));
         }
     }
+    state.text = text;
     if (reader.failed || writing_failed(outputs)) {
-        finish(outputs, state);
+        finish(outputs, text);
         return;
     }
     const record_end last = finish_input(state);
@@ -86,5 +95,5 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
         flush_output(*outputs.map);
     }
     if (outputs.preview != nullptr && !map_failed(outputs)) finish_preview(*outputs.preview);
-    finish(outputs, state);
+    finish(outputs, text);
 }

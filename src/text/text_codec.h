@@ -69,15 +69,24 @@ bool open_text_codec(text_codec& codec, input_encoding encoding, int code_page);
 // looked through line by line until its end.
 inline bool is_ascii(std::string_view text) {
     constexpr std::uint64_t TOP_BITS = 0x8080808080808080;
-    std::uint64_t seen = 0;
+    constexpr std::size_t WORD = sizeof(std::uint64_t);
+    constexpr std::size_t RUN = 4 * WORD;  // four words side by side, for a whole block
+    std::uint64_t seen[4] = {};
     std::size_t i = 0;
-    for (; i + sizeof seen <= text.size(); i += sizeof seen) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        seen |= word;
+    for (; i + RUN <= text.size(); i += RUN) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + i + k * WORD, WORD);
+            seen[k] |= word;
+        }
     }
-    for (; i < text.size(); ++i) seen |= static_cast<unsigned char>(text[i]);
-    return (seen & TOP_BITS) == 0;
+    for (; i + WORD <= text.size(); i += WORD) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, WORD);
+        seen[0] |= word;
+    }
+    for (; i < text.size(); ++i) seen[0] |= static_cast<unsigned char>(text[i]);
+    return ((seen[0] | seen[1] | seen[2] | seen[3]) & TOP_BITS) == 0;
 }
 
 // Under auto, decides from the first line that has a byte beyond ASCII (or from a byte-order

@@ -57,7 +57,7 @@ Data0=(49.00000,17.00000),(49.16667,17.16667),(49.00000,17.00000)
 
 [RGN40]
 Type=0x07
-Label=Aérodrome fermé, hors du E ASCII NAME
+Label=Aérodrome fermé, très loin du E ASCII NAME
 Levels=3
 Data0=(50.00000,17.00000),(50.16667,17.16667),(50.00000,17.00000)
 [END-RGN40]

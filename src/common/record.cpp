@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/outline.h"
+
 namespace {
 
 constexpr std::string_view UNCLASSIFIED = "UNC";
@@ -101,6 +103,8 @@ bool finish_record(conversion_state& state) {
     done.lower_line = state.lower_line;
     state.record_open = false;
     done.points.clear();
+    done.pieces.clear();
+    done.single_point = false;
     // Without a point there is no outline to draw, and any point written would be invented.
     if (state.point_list.empty()) {
         state.decoded_values.clear();
@@ -119,5 +123,7 @@ bool finish_record(conversion_state& state) {
     state.point_list.push_back(first);  // the outline is closed
     std::swap(done.points, state.point_list);
     state.point_list.clear();
+    done.single_point = is_single_point(done.points);
+    cut_at_antimeridian(done);
     return true;
 }

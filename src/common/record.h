@@ -53,6 +53,12 @@ struct text_characters {
     std::u32string characters;
 };
 
+// A run of the outline's points, [first, end), that is drawn as a block of its own.
+struct outline_piece {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
 // A record ready for its consumers: its texts without their trailing blanks, the label its
 // template makes, its group, where it stood in the input, and its closed outline.
 struct finished_record {
@@ -63,7 +69,17 @@ struct finished_record {
     std::size_t name_line = 0;   // its AN line; 0 when it has none
     std::size_t lower_line = 0;  // its AL line; 0 when it has none
     std::vector<geo_point> points;  // the last point repeats the first; empty without a point
+    // Where the outline crosses the antimeridian it is cut: each piece is a block of its own.
+    // Empty when it crosses nowhere: then the whole outline is the one piece.
+    std::vector<outline_piece> pieces;
+    bool single_point = false;  // every point of the outline is written as the same one
 };
+
+inline std::size_t piece_count(const finished_record& record) { return record.pieces.empty() ? 1 : record.pieces.size(); }
+
+inline outline_piece piece_of(const finished_record& record, std::size_t i) {
+    return record.pieces.empty() ? outline_piece{0, record.points.size()} : record.pieces[i];
+}
 
 struct conversion_state {
     // Run-wide settings.
@@ -71,6 +87,7 @@ struct conversion_state {
     std::int32_t steps_per_turn = STEPS_PER_TURN;
     int code_page = DEFAULT_CODE_PAGE;
     text_codec* text = nullptr;  // none: header values are copied byte for byte
+    bool geodesic = false;  // circles and arcs on the WGS84 ellipsoid instead of a flat earth
 
     // The line being read, counted from 1, so that a record knows where it stands.
     std::size_t line_number = 0;
@@ -91,6 +108,7 @@ struct conversion_state {
     geo_point arc_start;
     geo_point arc_end;
     double radius_m = 0.0;
+    double arc_end_distance_m = 0.0;  // arc_end's distance from the centre, as the last arc measured it
     std::vector<geo_point> point_list;  // the outline in input order; grows as needed
     std::vector<text_characters> decoded_values;  // only the record's values beyond ASCII
 

@@ -49,6 +49,28 @@ char* write_pair(char* out, const geo_point& point) {
     return out;
 }
 
+// One polyline block: the record's label and the points of one piece of its outline.
+void write_block(map_output& output, const finished_record& record, outline_piece piece) {
+    append(output, "[RGN40]\r\nType=0x07\r\nLabel=");
+    append(output, record.label);
+    append(output, "\r\nLevels=3\r\nData0=");
+
+    // Room is made for a run of pairs at a time, so that the loop over them only prints.
+    const std::vector<geo_point>& points = record.points;
+    for (std::size_t first_in_run = piece.first; first_in_run < piece.end; first_in_run += PAIRS_PER_RUN) {
+        const std::size_t run_end = std::min(piece.end, first_in_run + PAIRS_PER_RUN);
+        char* at = reserve(output, (run_end - first_in_run) * PAIR_MAX_CHARS);
+        for (std::size_t i = first_in_run; i < run_end; ++i) {
+            if (i > piece.first) *at++ = ',';
+            at = write_pair(at, points[i]);
+        }
+        commit(output, at);
+        flush_if_full(output);
+    }
+    append(output, "\r\n[END-RGN40]\r\n\r\n");
+    flush_if_full(output);
+}
+
 }  // namespace
 
 void write_header(map_output& output, int code_page) {
@@ -62,22 +84,5 @@ void write_header(map_output& output, int code_page) {
 void write_trailer(map_output& output) { append(output, "\r\n"); }
 
 void write_record(map_output& output, const finished_record& record) {
-    append(output, "[RGN40]\r\nType=0x07\r\nLabel=");
-    append(output, record.label);
-    append(output, "\r\nLevels=3\r\nData0=");
-
-    // Room is made for a run of pairs at a time, so that the loop over them only prints.
-    const std::vector<geo_point>& points = record.points;
-    for (std::size_t first_in_run = 0; first_in_run < points.size(); first_in_run += PAIRS_PER_RUN) {
-        const std::size_t run_end = std::min(points.size(), first_in_run + PAIRS_PER_RUN);
-        char* at = reserve(output, (run_end - first_in_run) * PAIR_MAX_CHARS);
-        for (std::size_t i = first_in_run; i < run_end; ++i) {
-            if (i > 0) *at++ = ',';
-            at = write_pair(at, points[i]);
-        }
-        commit(output, at);
-        flush_if_full(output);
-    }
-    append(output, "\r\n[END-RGN40]\r\n\r\n");
-    flush_if_full(output);
+    for (std::size_t piece = 0; piece < piece_count(record); ++piece) write_block(output, record, piece_of(record, piece));
 }

@@ -13,5 +13,5 @@ using map_output = block_output;
 void write_header(map_output& output, int code_page = DEFAULT_CODE_PAGE);
 void write_trailer(map_output& output);
 
-// Writes one finished record as one polyline block.
+// Writes one finished record as one polyline block for each piece of its outline.
 void write_record(map_output& output, const finished_record& record);

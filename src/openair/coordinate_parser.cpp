@@ -75,9 +75,24 @@ double digits_value(const digit_run& digits, std::string_view number) {
     return convert_decimal(number);
 }
 
+// Degrees, minutes and seconds are mostly whole numbers of at most this many digits.
+constexpr std::size_t SHORT_WHOLE_DIGITS = 3;
+
 // number := digits [. digits] | . digits, with no sign and no exponent.
 bool read_unsigned(std::string_view text, std::size_t& at, double& value) {
     const std::size_t begin = at;
+    // A short whole number is its own exact value: read at once, as the general path would read it.
+    std::uint32_t whole = 0;
+    std::size_t end = begin;
+    while (end < text.size() && end - begin < SHORT_WHOLE_DIGITS && is_digit(text[end])) {
+        whole = whole * 10 + static_cast<std::uint32_t>(text[end] - '0');
+        ++end;
+    }
+    if (end > begin && (end == text.size() || (!is_digit(text[end]) && text[end] != '.'))) {
+        at = end;
+        value = static_cast<double>(whole);
+        return true;
+    }
     digit_run digits;
     std::size_t i = gather_digits(text, at, digits, false);
     const bool has_integer = i > begin;
@@ -162,6 +177,8 @@ double read_number(std::string_view text, std::size_t& length) {
     const double value = has_exponent ? convert_decimal(number) : digits_value(digits, number);
     return negative ? -value : value;
 }
+
+bool read_decimal(std::string_view text, std::size_t& at, double& value) { return read_unsigned(text, at, value); }
 
 double read_number(std::string_view text) {
     std::size_t length = 0;

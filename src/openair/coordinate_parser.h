@@ -13,6 +13,10 @@
 double read_number(std::string_view text, std::size_t& length);
 double read_number(std::string_view text);
 
+// Reads NUMBER = digits [. digits] | . digits at `at`, as the coordinates write their numbers (no
+// sign, no exponent), and moves `at` past it; false, with `at` unchanged, when there is none.
+bool read_decimal(std::string_view text, std::size_t& at, double& value);
+
 // Latitude then longitude, each D, D:M or D:M:S (unsigned decimal numbers, minutes and seconds at
 // most 60) with its hemisphere letter after any blanks and tabs: 48:10:00 N 017:05:00 E,
 // 48:10:00N 017:05:00W, 48:10.5 N 017:05.5 E, 45.5 N 6.3333 E. Leading blanks and tabs are

@@ -1,7 +1,11 @@
 #include "openair/line_interpreter.h"
 
 #include <cmath>
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -171,12 +175,51 @@ line_outcome apply_variable(conversion_state& state, std::string_view line) {
 // Circles and arcs are drawn around the centre of a V X= line of their own record.
 bool has_centre(const conversion_state& state) { return state.record_open && state.has_centre; }
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t skip_blanks(std::string_view text, std::size_t at) {
+    while (at < text.size() && is_blank(text[at])) ++at;
+    return at;
+}
+
+// One DC or DA value, "[blanks] [+|-] NUMBER [blanks]", from `at`: false when it holds no number;
+// otherwise `at` ends up after it and its blanks.
+bool read_shape_value(std::string_view text, std::size_t& at, double& value) {
+    std::size_t i = skip_blanks(text, at);
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (negative || text[i] == '+')) ++i;
+    if (!read_decimal(text, i, value)) return false;
+    if (negative) value = -value;
+    at = skip_blanks(text, i);
+    return true;
+}
+
+// A value that does not start with a number is not understood when it holds a digit ("DC 2.",
+// "DC - 2"), and missing when it holds none ("DC abc").
+line_status missing_or_not(std::string_view text, line_status missing, line_status not_understood_status) {
+    return text.find_first_of("0123456789") == std::string_view::npos ? missing : not_understood_status;
+}
+
+// After a line's last value only its end or a "*" comment may follow.
+bool at_line_end(std::string_view text, std::size_t at) { return at == text.size() || text[at] == '*'; }
+
+// A DC radius may be followed by its unit.
+constexpr std::string_view UNIT_UPPER = "NM";
+constexpr std::string_view UNIT_LOWER = "nm";
+
 // A shape whose points are not all on the globe is taken back whole: no infinity, and no
 // latitude beyond a pole, reaches the map.
 line_outcome apply_circle(conversion_state& state, std::string_view line) {
-    std::size_t length = 0;
-    const double radius = read_number(tail(line, VALUE_POSITION), length) * METRES_PER_NAUTICAL_MILE;
-    if (length == 0) return not_understood(line_status::no_radius);
+    const std::string_view value = tail(line, VALUE_POSITION);
+    std::size_t at = 0;
+    double nautical_miles = 0.0;
+    if (!read_shape_value(value, at, nautical_miles)) {
+        return not_understood(missing_or_not(value, line_status::no_radius, line_status::radius_not_understood));
+    }
+    const std::string_view rest = value.substr(at);
+    if (rest.starts_with(UNIT_UPPER) || rest.starts_with(UNIT_LOWER)) at = skip_blanks(value, at + UNIT_UPPER.size());
+    if (!at_line_end(value, at)) return not_understood(line_status::radius_not_understood);
+    const double radius = nautical_miles * METRES_PER_NAUTICAL_MILE;
     if (!(radius > 0.0)) return not_understood(line_status::radius_not_positive);
     if (!std::isfinite(radius)) return not_understood(line_status::radius_too_large);
     if (!has_centre(state)) return not_understood(line_status::no_centre);
@@ -212,6 +255,10 @@ line_outcome draw_arc(conversion_state& state, Draw draw) {
     return take_shape(state);
 }
 
+// An arc follows its start point's distance from the centre; an end point farther off than this
+// share of the larger distance shows that the two points do not lie on one circle.
+constexpr double ARC_END_TOLERANCE = 0.05;
+
 line_outcome apply_arc(conversion_state& state, std::string_view line) {
     const std::string_view value = tail(line, VALUE_POSITION);
     const std::size_t comma = value.find(',');
@@ -222,26 +269,49 @@ line_outcome apply_arc(conversion_state& state, std::string_view line) {
     const std::optional<geo_point> end = parse_coordinate(value.substr(comma + 1));
     if (!end) return not_understood(line_status::second_point_not_understood);
     if (!on_globe(*end)) return not_understood(line_status::second_point_off_globe);
-    return draw_arc(state, [&] {
+    line_outcome outcome = draw_arc(state, [&] {
         state.arc_start = *start;
         state.arc_end = *end;
         add_arc(state);
     });
+    if (outcome.status != line_status::applied) return outcome;
+    const double larger = std::max(state.radius_m, state.arc_end_distance_m);
+    if (std::fabs(state.radius_m - state.arc_end_distance_m) > ARC_END_TOLERANCE * larger) {
+        outcome.status = line_status::arc_ends_disagree;
+    }
+    return outcome;
 }
 
-// "DA radius, start bearing, end bearing": nautical miles, degrees clockwise from true north.
+// "DA radius, start bearing, end bearing": nautical miles, degrees clockwise from true north. The
+// first two commas part the values, so that a comment after the last may hold commas.
 line_outcome apply_bearing_arc(conversion_state& state, std::string_view line) {
     const std::string_view value = tail(line, VALUE_POSITION);
     const std::size_t first_comma = value.find(',');
     const std::size_t second_comma = first_comma == std::string_view::npos ? first_comma : value.find(',', first_comma + 1);
     if (second_comma == std::string_view::npos) return not_understood(line_status::too_few_values);
-    std::size_t length = 0;
-    const double radius = read_number(value.substr(0, first_comma), length) * METRES_PER_NAUTICAL_MILE;
-    if (length == 0) return not_understood(line_status::no_radius);
-    const double start_bearing = read_number(value.substr(first_comma + 1, second_comma - first_comma - 1), length);
-    if (length == 0) return not_understood(line_status::no_start_bearing);
-    const double end_bearing = read_number(value.substr(second_comma + 1), length);
-    if (length == 0) return not_understood(line_status::no_end_bearing);
+    const std::string_view radius_text = value.substr(0, first_comma);
+    const std::string_view start_text = value.substr(first_comma + 1, second_comma - first_comma - 1);
+    const std::string_view end_text = value.substr(second_comma + 1);
+    double nautical_miles = 0.0;
+    double start_bearing = 0.0;
+    double end_bearing = 0.0;
+    std::size_t at = 0;
+    if (!read_shape_value(radius_text, at, nautical_miles)) {
+        return not_understood(missing_or_not(radius_text, line_status::no_radius, line_status::radius_not_understood));
+    }
+    if (at != radius_text.size()) return not_understood(line_status::radius_not_understood);
+    at = 0;
+    if (!read_shape_value(start_text, at, start_bearing)) {
+        return not_understood(missing_or_not(start_text, line_status::no_start_bearing, line_status::bearing_not_understood));
+    }
+    if (at != start_text.size()) return not_understood(line_status::bearing_not_understood);
+    at = 0;
+    if (!read_shape_value(end_text, at, end_bearing)) {
+        return not_understood(missing_or_not(end_text, line_status::no_end_bearing, line_status::bearing_not_understood));
+    }
+    if (at < end_text.size() && end_text[at] == ',') return not_understood(line_status::too_many_values);
+    if (!at_line_end(end_text, at)) return not_understood(line_status::bearing_not_understood);
+    const double radius = nautical_miles * METRES_PER_NAUTICAL_MILE;
     if (!(radius > 0.0)) return not_understood(line_status::radius_not_positive);
     if (!std::isfinite(radius)) return not_understood(line_status::radius_too_large);
     if (!std::isfinite(start_bearing) || !std::isfinite(end_bearing)) return not_understood(line_status::bearing_too_large);
@@ -292,25 +362,42 @@ constexpr keyword_entry KEYWORDS[] = {
 
 std::string_view comment_text(std::string_view line) { return comment_cut(line); }
 
-std::string_view line_keyword(std::string_view line) { return line.substr(0, line.find_first_of(" \t")); }
+std::string_view line_keyword(std::string_view line) {
+    // A plain scan: find_first_of calls memchr for every byte of the keyword.
+    std::size_t end = 0;
+    while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+    return line.substr(0, end);
+}
 
 namespace {
 
-// Keywords are one to three bytes: compared here byte by byte rather than through memcmp.
-bool same_keyword(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
+// Keywords are one to three bytes: each is compared as one number, its bytes with its length
+// above them; a longer keyword is none of them.
+constexpr std::size_t MAX_KEYWORD_BYTES = 3;
+constexpr std::uint32_t NOT_A_KEYWORD = 0xFFFFFFFF;
+
+constexpr std::uint32_t keyword_code(std::string_view keyword) {
+    if (keyword.size() > MAX_KEYWORD_BYTES) return NOT_A_KEYWORD;
+    auto code = static_cast<std::uint32_t>(keyword.size()) << (8 * MAX_KEYWORD_BYTES);
+    for (std::size_t i = 0; i < keyword.size(); ++i) code |= static_cast<std::uint32_t>(static_cast<unsigned char>(keyword[i])) << (8 * i);
+    return code;
 }
+
+constexpr std::size_t KEYWORD_COUNT = std::size(KEYWORDS);
+constexpr std::array<std::uint32_t, KEYWORD_COUNT> KEYWORD_CODES = [] {
+    std::array<std::uint32_t, KEYWORD_COUNT> codes{};
+    for (std::size_t i = 0; i < KEYWORD_COUNT; ++i) codes[i] = keyword_code(KEYWORDS[i].keyword);
+    return codes;
+}();
 
 }  // namespace
 
 line_outcome interpret_line(conversion_state& state, std::string_view line) {
     const std::string_view keyword = line_keyword(line);
-    for (const keyword_entry& entry : KEYWORDS) {
-        if (same_keyword(keyword, entry.keyword)) {
+    const std::uint32_t code = keyword_code(keyword);
+    for (std::size_t i = 0; i < KEYWORD_COUNT; ++i) {
+        if (code == KEYWORD_CODES[i]) {
+            const keyword_entry& entry = KEYWORDS[i];
             if (line.size() >= entry.shortest_line) return entry.apply(state, line);
             return entry.short_is_understood ? applied() : not_understood(line_status::too_short);
         }
@@ -347,6 +434,10 @@ std::string_view status_reason(line_status status) {
         case line_status::direction_not_understood: return "direction neither + nor -";
         case line_status::unknown_variable: return "unknown variable";
         case line_status::no_centre: return "no centre: no V X= line in this record";
+        case line_status::radius_not_understood: return "radius not understood";
+        case line_status::bearing_not_understood: return "bearing not understood";
+        case line_status::too_many_values: return "too many values";
+        case line_status::arc_ends_disagree: return "end point and start point at different distances from the centre";
     }
     return "not understood";
 }

@@ -39,6 +39,11 @@ enum class line_status : std::uint8_t {
     direction_not_understood,
     unknown_variable,
     no_centre,  // a circle or an arc without a V X= line before it in its record
+    radius_not_understood,
+    bearing_not_understood,
+    too_many_values,
+    // Understood and applied, but doubtful: the line warns all the same.
+    arc_ends_disagree,  // a DB's end lies at another distance from the centre than its start
 };
 
 // What one line did, for the run loop, which knows the file and the line, to act on.

@@ -35,7 +35,19 @@ bool take_record(conversion_outputs& outputs, const conversion_state& state, rec
         return true;
     }
     if (record.name_line == 0 && outputs.warnings != nullptr) warn_unnamed_record(*outputs.warnings, record.first_line);
+    if (record.single_point && outputs.warnings != nullptr) {
+        warn_single_point(*outputs.warnings, record.first_line, record.name_line, record.texts.name);
+    }
     return write_finished(outputs, state);
+}
+
+void warn_about_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status,
+                     const conversion_state& state) {
+    if (status == line_status::arc_ends_disagree) {
+        warn_arc_ends(report, line_number, state.radius_m, state.arc_end_distance_m);
+    } else {
+        warn_line(report, line_number, line, status);
+    }
 }
 
 void finish(conversion_outputs& outputs, const text_codec* text) {
@@ -70,7 +82,7 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
         }
         const line_outcome outcome = interpret_line(state, line);
         if (outcome.status != line_status::applied) [[unlikely]] {
-            if (outputs.warnings != nullptr) warn_line(*outputs.warnings, reader.line_number, line, outcome.status);
+            if (outputs.warnings != nullptr) warn_about_line(*outputs.warnings, reader.line_number, line, outcome.status, state);
         }
         if (outcome.ended == record_end::finished) any_airspace = true;
         if (outcome.ended != record_end::none && !take_record(outputs, state, outcome.ended)) break;

@@ -140,6 +140,7 @@ int run_convert(const run_options& options) {
     preview.code_page = options.code_page;
     conversion_state state;
     state.label_template = options.label_template;
+    state.geodesic = options.geodesic;
     state.code_page = options.code_page;
     state.text = &text;
     line_reader reader;

@@ -65,6 +65,10 @@ bool set_code_page(run_options& o, std::string_view value) {
     o.code_page = *page;
     return true;
 }
+bool set_geodesic(run_options& o, std::string_view) {
+    o.geodesic = true;
+    return true;
+}
 bool ask_help(run_options& o, std::string_view) {
     o.action = command::help;
     return true;
@@ -88,6 +92,7 @@ constexpr option_row OPTIONS[] = {
     {"--svg", 0, {}, set_svg},
     {"--strict", 0, {}, set_strict},
     {"--check", 0, {}, set_check},
+    {"--geodesic", 0, {}, set_geodesic},
     {"--encoding", 0, "an encoding name", set_encoding},
     {"--code-page", 0, "a code page number", set_code_page},
     {"--help", 'h', {}, ask_help},

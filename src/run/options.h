@@ -34,6 +34,7 @@ struct run_options {
     bool svg = false;      // --svg: a preview beside the map
     bool strict = false;   // --strict: any warning fails the run
     bool check = false;    // --check: warnings as with --strict, and no map at all
+    bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
     input_encoding encoding = input_encoding::automatic;  // --encoding NAME
     int code_page = DEFAULT_CODE_PAGE;                    // --code-page N
 };

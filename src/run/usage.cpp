@@ -41,6 +41,7 @@ constexpr std::string_view USAGE_BODY =
     " --svg       also write a picture of the map beside it (.svg instead of .mp)\n"
     " --strict    fail, and write no map, when there is any warning\n"
     " --check     print the warnings and fail as --strict does, but write no map\n"
+    " --geodesic  draw circles and arcs on the WGS84 ellipsoid, not a flat earth\n"
     " --encoding NAME\n"
     "             read names in NAME: auto (default), utf-8, latin1, cp1250-1254, cp1257\n"
     " --code-page N\n"

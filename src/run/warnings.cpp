@@ -1,6 +1,7 @@
 #include "run/warnings.h"
 
 #include <array>
+#include <charconv>
 
 namespace {
 
@@ -96,10 +97,44 @@ void warn_line(warning_report& report, std::size_t line_number, std::string_view
     warn(report, line_number, text);
 }
 
+namespace {
+
+constexpr double METRES_PER_NAUTICAL_MILE = 1852.0;
+constexpr int DISTANCE_DECIMALS = 2;
+
+void append_nautical_miles(std::string& out, double metres) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, metres / METRES_PER_NAUTICAL_MILE, std::chars_format::fixed, DISTANCE_DECIMALS);
+    out.append(text, result.ec == std::errc{} ? result.ptr : text);
+    out += " NM";
+}
+
+}  // namespace
+
+void warn_arc_ends(warning_report& report, std::size_t line_number, double start_distance_m, double end_distance_m) {
+    std::string text = "DB arc follows its start point: end point ";
+    append_nautical_miles(text, end_distance_m);
+    text += " from the centre, start point ";
+    append_nautical_miles(text, start_distance_m);
+    warn(report, line_number, text);
+}
+
 void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name) {
     std::string text = "AN record not written: it has no points: ";
     append_quoted(text, name);
     warn(report, line_number, text);
+}
+
+void warn_single_point(warning_report& report, std::size_t first_line, std::size_t name_line, std::string_view name) {
+    constexpr std::string_view WHAT = "record written as a single point: every point of its outline is the same";
+    if (name_line == 0) {
+        warn(report, first_line, std::string(WHAT));
+        return;
+    }
+    std::string text = "AN ";
+    text.append(WHAT).append(": ");
+    append_quoted(text, name);
+    warn(report, name_line, text);
 }
 
 void warn_bad_bytes(warning_report& report, std::size_t line_number, std::string_view line, std::string_view encoding) {

@@ -23,6 +23,15 @@ constexpr std::size_t MAX_QUOTED_BYTES = 60;
 // A line that interpret_line did not understand.
 void warn_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status);
 
+// A DB arc that is drawn although its end point lies at another distance from the centre than
+// its start point, which the arc follows: "DB arc follows its start point: end point 14.99 NM from
+// the centre, start point 7.07 NM".
+void warn_arc_ends(warning_report& report, std::size_t line_number, double start_distance_m, double end_distance_m);
+
+// A record whose outline is written as one point, at its AN line (with its name), or at its first
+// line when it has none (name_line 0).
+void warn_single_point(warning_report& report, std::size_t first_line, std::size_t name_line, std::string_view name);
+
 // A record that writes no block because it has no point, reported at its AN line.
 void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name);
 

@@ -81,17 +81,18 @@ char* write_point(char* out, const geo_point& point) {
     return format_fixed5(out, point.latitude);
 }
 
-// The outline's points from the first to the last, as the map has them; returns their bounds.
-geo_bounds write_points(preview_output& output, const std::vector<geo_point>& points) {
+// The points of one piece of the outline, as the map has them; returns their bounds.
+geo_bounds write_points(preview_output& output, const std::vector<geo_point>& points, outline_piece piece) {
     geo_bounds bounds;
-    if (points.empty()) return bounds;
-    bounds = {true, points[0].latitude, points[0].latitude, points[0].longitude, points[0].longitude};
-    for (std::size_t first_in_run = 0; first_in_run < points.size(); first_in_run += POINTS_PER_RUN) {
-        const std::size_t run_end = std::min(points.size(), first_in_run + POINTS_PER_RUN);
+    if (piece.first >= piece.end) return bounds;
+    const geo_point& first = points[piece.first];
+    bounds = {true, first.latitude, first.latitude, first.longitude, first.longitude};
+    for (std::size_t first_in_run = piece.first; first_in_run < piece.end; first_in_run += POINTS_PER_RUN) {
+        const std::size_t run_end = std::min(piece.end, first_in_run + POINTS_PER_RUN);
         char* at = reserve(output.bytes, (run_end - first_in_run) * POINT_MAX_CHARS);
         for (std::size_t i = first_in_run; i < run_end; ++i) {
             const geo_point& point = points[i];
-            *at = i == 0 ? 'M' : ' ';
+            *at = i == piece.first ? 'M' : ' ';
             at = write_point(at + 1, point);
             bounds.min_latitude = std::min(bounds.min_latitude, point.latitude);
             bounds.max_latitude = std::max(bounds.max_latitude, point.latitude);
@@ -101,7 +102,6 @@ geo_bounds write_points(preview_output& output, const std::vector<geo_point>& po
         commit(output.bytes, at);
         flush_if_full(output.bytes);
     }
-    append(output.bytes, "Z");
     return bounds;
 }
 
@@ -202,18 +202,21 @@ void write_preview_record(preview_output& output, const finished_record& record)
     if (output.bytes.failed) return;
     const airspace_group c = record.group;
     ++output.counts[static_cast<std::size_t>(c)];
-    append(output.bytes, "<path class=\"airspace ");
-    append(output.bytes, style_of(c).word);
-    append(output.bytes, "\" d=\"");
-    const geo_bounds outline = write_points(output, record.points);
-    include(output.bounds, outline);
-    append(output.bytes, "\"><title>");
-    output.text.clear();
-    const std::size_t characters = append_label_text(output.text, record.label, output.labels);
-    append(output.bytes, output.text);
-    append(output.bytes, "</title></path>\n");
-    if (characters > 0 && outline.any) spool_name(output, outline, characters);
-    flush_if_full(output.bytes);
+    for (std::size_t piece = 0; piece < piece_count(record); ++piece) {
+        append(output.bytes, "<path class=\"airspace ");
+        append(output.bytes, style_of(c).word);
+        append(output.bytes, "\" d=\"");
+        const geo_bounds outline = write_points(output, record.points, piece_of(record, piece));
+        include(output.bounds, outline);
+        // A closed outline is closed here too; a piece cut at the antimeridian is a line, as on the map.
+        append(output.bytes, record.pieces.empty() ? "Z\"><title>" : "\"><title>");
+        output.text.clear();
+        const std::size_t characters = append_label_text(output.text, record.label, output.labels);
+        append(output.bytes, output.text);
+        append(output.bytes, "</title></path>\n");
+        if (characters > 0 && outline.any) spool_name(output, outline, characters);
+        flush_if_full(output.bytes);
+    }
 }
 
 void finish_preview(preview_output& output) {

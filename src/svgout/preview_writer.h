@@ -54,7 +54,8 @@ struct preview_output {
 // code page.
 void start_preview(preview_output& output);
 
-// Writes one finished record as one outline: the same points, in the same order, as the map's.
+// Writes one finished record as one outline for each of its map blocks: the same points, in the
+// same order, as the map's.
 void write_preview_record(preview_output& output, const finished_record& record);
 
 // Writes the names, the graticule, the scale bar and the legend, hands every byte to the file

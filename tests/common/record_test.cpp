@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/outline.h"
 #include "common/record.h"
 
 TEST(finish_record, trims_the_texts_builds_the_label_and_closes_the_outline) {
@@ -110,4 +111,69 @@ TEST(trim_trailing_spaces, removes_blanks_only) {
         trim_trailing_spaces(text);
         EXPECT_EQ(text, c.trimmed) << '"' << c.text << '"';
     }
+}
+
+namespace {
+
+finished_record closed_outline(std::vector<geo_point> points) {
+    finished_record record;
+    points.push_back(points.front());
+    record.points = std::move(points);
+    return record;
+}
+
+}  // namespace
+
+TEST(cut_at_antimeridian, leaves_an_outline_that_crosses_nowhere_as_it_is) {
+    finished_record record = closed_outline({{10.0, 179.9}, {11.0, 179.0}, {12.0, 1.0}});  // 178.9 degrees apart at most
+    const std::vector<geo_point> before = record.points;
+    cut_at_antimeridian(record);
+    EXPECT_TRUE(record.pieces.empty());
+    ASSERT_EQ(record.points.size(), before.size());
+    EXPECT_EQ(piece_count(record), 1u);
+    EXPECT_EQ(piece_of(record, 0).end, before.size());
+}
+
+TEST(cut_at_antimeridian, ends_each_piece_on_the_meridian_of_its_side) {
+    // From 170 E to 160 W is 30 degrees across 180: a third of the way, at latitude 11 (10 + 1/3 of 3).
+    finished_record record = closed_outline({{10.0, 170.0}, {13.0, -160.0}, {13.0, 170.0}});
+    cut_at_antimeridian(record);
+    ASSERT_EQ(record.pieces.size(), 3u);
+    const auto piece = [&](std::size_t i) {
+        return std::vector<geo_point>(record.points.begin() + static_cast<std::ptrdiff_t>(record.pieces[i].first),
+                                      record.points.begin() + static_cast<std::ptrdiff_t>(record.pieces[i].end));
+    };
+    ASSERT_EQ(piece(0).size(), 2u);
+    EXPECT_EQ(piece(0)[1].longitude, 180.0);
+    EXPECT_DOUBLE_EQ(piece(0)[1].latitude, 11.0);
+    ASSERT_EQ(piece(1).size(), 3u);  // (11, -180), q, then back across at latitude 13
+    EXPECT_EQ(piece(1)[0].longitude, -180.0);
+    EXPECT_DOUBLE_EQ(piece(1)[0].latitude, 11.0);
+    EXPECT_EQ(piece(1)[2].longitude, -180.0);
+    EXPECT_EQ(piece(1)[2].latitude, 13.0);
+    ASSERT_EQ(piece(2).size(), 3u);  // (13, 180), (13, 170) and the closing point, not joined to the first
+    EXPECT_EQ(piece(2)[0].longitude, 180.0);
+    EXPECT_EQ(piece(2)[2].longitude, 170.0);
+}
+
+TEST(cut_at_antimeridian, keeps_an_outline_that_lies_on_the_meridian_alone_whole) {
+    finished_record record = closed_outline({{10.0, 180.0}, {11.0, -180.0}});
+    cut_at_antimeridian(record);
+    EXPECT_TRUE(record.pieces.empty());
+    EXPECT_EQ(record.points.size(), 3u);
+}
+
+TEST(is_single_point, compares_points_as_the_map_writes_them) {
+    const struct {
+        std::vector<geo_point> points;
+        bool single;
+    } cases[] = {
+        {{{48.0, 17.0}, {48.0, 17.0}}, true},
+        {{{48.0, 17.0}, {48.000004, 16.999996}, {48.0, 17.0}}, true},   // both print 48.00000,17.00000
+        {{{48.0, 17.0}, {48.000006, 17.0}, {48.0, 17.0}}, false},       // 48.00001
+        {{{48.0, 17.0}, {48.0, 17.0}, {48.0, 17.00001}}, false},
+        {{{48.0, 17.0}, {49.0, 17.0}}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_single_point(c.points), c.single) << c.points.size();
 }

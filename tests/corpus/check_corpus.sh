@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Converts a copy of every *.txt of CORPUS_DIR in WORKDIR and checks each map against its input:
-# exit status 0, no output and no warning (empty standard error), one [RGN40] block for every AN record that has a point, every line
+# exit status 0, no output, only the known warnings, one [RGN40] block for every AN record that has a point, every line
 # ended by CR LF, and every coordinate pair within -90..90 and -180..180.
 # The record count is made here from the input alone, not by the converter. With python3, each map
 # must also be byte for byte the one that the independent model in tests/model/ makes.
@@ -96,6 +96,15 @@ count_type_labels() {
 # Known for the corpus: the counts of an independent reading of the ten files.
 declare -A type_labels=([fr-ffvp-2026]=910 [fr-openaip-2025]=972 [si-naviter-2025]=13)
 
+# The only warnings the corpus gives: two DB arcs whose end points lie off their start's circle.
+declare -A known_warnings=(
+  [au-2008]='au-2008.txt:8321: warning: DB arc follows its start point: end point 14.99 NM from the centre, start point 7.07 NM'
+  [fr-ffvp-2026]='fr-ffvp-2026.txt:13002: warning: DB arc follows its start point: end point 1.55 NM from the centre, start point 1.65 NM'
+)
+expected_warnings() {
+  if [ -n "${known_warnings[$1]+set}" ]; then printf '%s\n%s' "${known_warnings[$1]}" "$1.txt: 1 warning"; fi
+}
+
 failures=0
 for input in "${inputs[@]}"; do
   name=$(basename "$input" .txt)
@@ -107,8 +116,8 @@ for input in "${inputs[@]}"; do
     problem="exit status $status, expected 0; output: $stdout"
   elif [ -n "$stdout" ]; then
     problem="unexpected output: $stdout"
-  elif grep -q -v -F "$name.txt: note: " "$work/$name.stderr"; then
-    problem="warnings, expected none: $(head -n 5 "$work/$name.stderr")"
+  elif [ "$(grep -v -F "$name.txt: note: " "$work/$name.stderr")" != "$(expected_warnings "$name")" ]; then
+    problem="warnings other than the known ones: $(head -n 5 "$work/$name.stderr")"
   elif [ ! -f "$work/$name.mp" ]; then
     problem="no map file $name.mp"
   else
@@ -125,7 +134,7 @@ for input in "${inputs[@]}"; do
       elif ! cmp -s "$work/$name.model.mp" "$work/$name.mp"; then
         problem="the map differs from the model's: $(cmp "$work/$name.model.mp" "$work/$name.mp")"
       elif ! cmp -s "$work/$name.model.stderr" "$work/$name.stderr"; then
-        problem="the notes differ from the model's: $(diff "$work/$name.model.stderr" "$work/$name.stderr" | head -n 5)"
+        problem="the warnings or notes differ from the model's: $(diff "$work/$name.model.stderr" "$work/$name.stderr" | head -n 5)"
       fi
     fi
   fi

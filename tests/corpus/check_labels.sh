@@ -39,20 +39,21 @@ for input in "$corpus"/*.txt; do
   convert "$name" "$name.mp"
   # shellcheck disable=SC2086
   python3 "$check" "$input" "$name.mp" 1250 ${known[$name]:-} || fail "$name.txt"
-  # The note counts the same labels.
+  # The note counts the same labels; the corpus test checks the warnings.
   lost=${known[$name]:-0}
   lost=${lost%% *}
+  notes=$(grep -F ": note: " "$name.mp.stderr")
   if [ "$lost" -eq 0 ]; then
-    [ ! -s "$name.mp.stderr" ] || fail "$name.txt says: $(cat "$name.mp.stderr")"
-  elif ! grep -q -F "$name.txt: note: $lost labels lost letters that code page 1250 lacks (" "$name.mp.stderr"; then
-    fail "$name.txt: no note of $lost labels: $(cat "$name.mp.stderr")"
+    [ -z "$notes" ] || fail "$name.txt notes: $notes"
+  elif [[ $notes != "$corpus/$name.txt: note: $lost labels lost letters that code page 1250 lacks ("* ]]; then
+    fail "$name.txt: no note of $lost labels: $notes"
   fi
 done
 
 if [ -f "$corpus/fr-ffvp-2026.txt" ]; then
   convert fr-ffvp-2026 ffvp-1252.mp --code-page 1252
   python3 "$check" "$corpus/fr-ffvp-2026.txt" ffvp-1252.mp 1252 0 75 || fail "fr-ffvp-2026.txt with --code-page 1252"
-  [ ! -s ffvp-1252.mp.stderr ] || fail "fr-ffvp-2026.txt with --code-page 1252 says: $(cat ffvp-1252.mp.stderr)"
+  ! grep -q -F ": note: " ffvp-1252.mp.stderr || fail "fr-ffvp-2026.txt with --code-page 1252 notes: $(cat ffvp-1252.mp.stderr)"
 fi
 if [ -f "$corpus/de-daec-2025.txt" ]; then
   convert de-daec-2025 daec-latin1.mp --encoding latin1

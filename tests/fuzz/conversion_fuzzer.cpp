@@ -5,6 +5,7 @@
 // starts with) means a label template of (byte - 0x80) bytes follows, and the rest is the
 // OpenAir text. Any other first byte means the default template, and every byte, the first one
 // included, is the OpenAir text; so OpenAir files, a byte-order mark included, are seeds as they are.
+// A first byte 0xC0 (which no UTF-8 text holds) before all that turns on --geodesic.
 //
 // A failed check prints what was wrong, and where, and aborts.
 
@@ -55,6 +56,7 @@ constexpr std::string_view EXPECTED_TRAILER = "\r\n";
 
 constexpr unsigned char TEMPLATE_MARK_FIRST = 0x80;
 constexpr unsigned char TEMPLATE_MARK_LAST = 0xBF;
+constexpr unsigned char GEODESIC_MARK = 0xC0;
 
 [[noreturn]] void fail(const std::string& map, std::size_t at, const char* what) {
     const std::size_t from = at > 80 ? at - 80 : 0;
@@ -105,7 +107,13 @@ std::size_t match_pair(std::string_view text, std::size_t i) {
     return i + 1;
 }
 
-// The value of a Data0 line: PAIR(,PAIR)+, the last pair equal to the first (a closed outline).
+// Whether a pair's longitude is +-180: a piece of an outline cut at the antimeridian ends there.
+bool on_antimeridian(std::string_view pair) {
+    return pair.ends_with(",180.00000)") || pair.ends_with(",-180.00000)");
+}
+
+// The value of a Data0 line: PAIR(,PAIR)+, the last pair equal to the first (a closed outline),
+// or, for a piece of an outline cut at the antimeridian, the first or the last on it.
 void check_data(const std::string& map, std::size_t line_start, std::string_view data) {
     const std::size_t data_start = line_start + 6;
     for (const std::string_view bad : {"inf", "nan"}) {
@@ -127,7 +135,10 @@ void check_data(const std::string& map, std::size_t line_start, std::string_view
     }
     if (pairs < 2) fail(map, data_start, "Data0 line with fewer than two pairs");
     const std::string_view first = data.substr(0, data.find(')') + 1);
-    if (data.substr(last_pair) != first) fail(map, data_start + last_pair, "Data0: outline not closed (last pair differs from the first)");
+    const std::string_view last = data.substr(last_pair);
+    if (last != first && !on_antimeridian(first) && !on_antimeridian(last)) {
+        fail(map, data_start + last_pair, "Data0: outline neither closed nor cut at the antimeridian");
+    }
 }
 
 void check_map(const std::string& map) {
@@ -219,6 +230,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     conversion_state state;  // its default template is the one the program uses without one
+    if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) == GEODESIC_MARK) {
+        state.geodesic = true;
+        bytes.remove_prefix(1);
+    }
     if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) >= TEMPLATE_MARK_FIRST &&
         static_cast<unsigned char>(bytes[0]) <= TEMPLATE_MARK_LAST) {
         std::size_t length = static_cast<unsigned char>(bytes[0]) - TEMPLATE_MARK_FIRST;

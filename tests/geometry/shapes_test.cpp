@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <GeographicLib/Geodesic.hpp>
+
 #include "geometry/constants.h"
 #include "geometry/shapes.h"
 #include "common/fixed_format.h"
@@ -219,4 +221,91 @@ TEST(add_bearing_arc, runs_from_bearing_to_bearing_through_add_arc) {
     EXPECT_EQ(pair(state.point_list[0]), "(48.08328,17.00000)");
     EXPECT_EQ(pair(state.point_list[1]), "(48.08311,16.99219)");
     EXPECT_EQ(pair(state.point_list[76]), "(48.00000,17.12446)");
+}
+
+namespace {
+
+double geodesic_distance(const geo_point& a, const geo_point& b) {
+    double metres = 0.0;
+    GeographicLib::Geodesic::WGS84().Inverse(a.latitude, a.longitude, b.latitude, b.longitude, metres);
+    return metres;
+}
+
+// Centres and radii from a small circle to large ones far north and south, and one across 180.
+constexpr struct {
+    geo_point centre;
+    double radius_nm;
+} GEODESIC_CASES[] = {
+    {{48.0, 17.0}, 5.0}, {{-30.0, 150.0}, 80.0}, {{60.0, 10.0}, 60.0}, {{-50.0, 179.98}, 2.0}, {{0.0, 0.0}, 0.01},
+};
+
+constexpr double CENTIMETRE = 0.01;
+
+}  // namespace
+
+TEST(geodesic_shapes, put_every_circle_point_at_the_radius) {
+    for (const auto& c : GEODESIC_CASES) {
+        conversion_state flat = state_around(c.centre.latitude, c.centre.longitude);
+        flat.radius_m = c.radius_nm * METRES_PER_NAUTICAL_MILE;
+        conversion_state geodesic = flat;
+        geodesic.geodesic = true;
+        add_circle(flat);
+        add_circle(geodesic);
+        ASSERT_EQ(geodesic.point_list.size(), flat.point_list.size()) << c.radius_nm;
+        for (std::size_t i = 0; i < geodesic.point_list.size(); ++i) {
+            const geo_point& p = geodesic.point_list[i];
+            EXPECT_NEAR(geodesic_distance(c.centre, p), geodesic.radius_m, CENTIMETRE) << c.radius_nm << " NM, point " << i;
+            EXPECT_LE(std::fabs(p.longitude), 180.0);
+        }
+        // Point 25 lies due north of the centre, point 0 due east (a quarter turn of 3.6 degree steps).
+        EXPECT_NEAR(geodesic.point_list[25].longitude, c.centre.longitude, 1e-9) << c.radius_nm;
+        EXPECT_GT(geodesic.point_list[25].latitude, c.centre.latitude) << c.radius_nm;
+    }
+}
+
+TEST(geodesic_shapes, put_every_arc_point_at_the_start_distance_with_the_flat_step_count) {
+    for (const auto& c : GEODESIC_CASES) {
+        for (const int direction : {-1, 1}) {
+            conversion_state flat = state_around(c.centre.latitude, c.centre.longitude);
+            flat.direction = direction;
+            conversion_state geodesic = flat;
+            geodesic.geodesic = true;
+            const double radius = c.radius_nm * METRES_PER_NAUTICAL_MILE;
+            add_bearing_arc(flat, radius, 10.0, 100.5);
+            add_bearing_arc(geodesic, radius, 10.0, 100.5);
+            ASSERT_EQ(geodesic.point_list.size(), flat.point_list.size()) << c.radius_nm << " NM, " << direction;
+            EXPECT_NEAR(geodesic.radius_m, radius, CENTIMETRE);
+            for (const geo_point& p : geodesic.point_list) {
+                EXPECT_NEAR(geodesic_distance(c.centre, p), radius, CENTIMETRE) << c.radius_nm << " NM, " << direction;
+            }
+
+            // A DB arc from the DA's ends: the same points.
+            conversion_state arc = state_around(c.centre.latitude, c.centre.longitude);
+            arc.geodesic = true;
+            arc.direction = direction;
+            arc.arc_start = geodesic.arc_start;
+            arc.arc_end = geodesic.arc_end;
+            add_arc(arc);
+            ASSERT_EQ(arc.point_list.size(), geodesic.point_list.size());
+            EXPECT_NEAR(arc.arc_end_distance_m, radius, CENTIMETRE);
+        }
+    }
+}
+
+TEST(geodesic_shapes, measure_a_db_from_the_distance_of_its_start) {
+    // An end point at twice the start's distance: the arc keeps the start's.
+    conversion_state state = state_around(-30.0, 150.0);
+    state.geodesic = true;
+    state.arc_start = {-29.0, 150.0};
+    state.arc_end = {-30.0, 152.3};
+    add_arc(state);
+    const double start_distance = geodesic_distance(state.centre, state.arc_start);
+    EXPECT_NEAR(state.radius_m, start_distance, 1e-6);
+    EXPECT_NEAR(state.arc_end_distance_m, geodesic_distance(state.centre, state.arc_end), 1e-6);
+    for (std::size_t i = 1; i + 1 < state.point_list.size(); ++i) {
+        EXPECT_NEAR(geodesic_distance(state.centre, state.point_list[i]), start_distance, CENTIMETRE) << i;
+    }
+    // Clockwise from north to a point at the centre's latitude: the geodesic there leaves south of
+    // east (it bulges towards the pole), so the sweep is a little over a quarter turn, 25 steps.
+    EXPECT_EQ(state.point_list.size(), 25u + 2u);
 }

@@ -77,3 +77,15 @@ TEST(write_record, writes_long_outlines_across_output_blocks) {
     EXPECT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
 }
+
+TEST(write_record, writes_each_piece_of_a_cut_outline_as_a_block_with_the_label) {
+    finished_record record = labelled("R X", {{1.0, 179.0}, {1.0, 180.0}, {1.0, -180.0}, {1.0, -179.0}, {2.0, -179.0}});
+    record.pieces = {{0, 2}, {2, 5}};
+    map_output output;
+    write_record(output, record);
+    EXPECT_EQ(buffered_text(output),
+              "[RGN40]\r\nType=0x07\r\nLabel=R X\r\nLevels=3\r\nData0=(1.00000,179.00000),(1.00000,180.00000)\r\n"
+              "[END-RGN40]\r\n\r\n"
+              "[RGN40]\r\nType=0x07\r\nLabel=R X\r\nLevels=3\r\nData0=(1.00000,-180.00000),(1.00000,-179.00000),"
+              "(2.00000,-179.00000)\r\n[END-RGN40]\r\n\r\n");
+}

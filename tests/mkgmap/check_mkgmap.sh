@@ -5,13 +5,16 @@
 # fails, each map is compiled again on its own, so that the failure names its map.
 # The line splitter's SEVERE lines ("... is about to be split (routing will be broken)") concern
 # routing, which an airspace map has none of: they are counted, not failed.
-# usage: check_mkgmap.sh ZELKOR WORKDIR JOBS --example FILE.txt
-#        check_mkgmap.sh ZELKOR WORKDIR JOBS --corpus CORPUS_DIR
+# usage: check_mkgmap.sh ZELKOR WORKDIR JOBS --example FILE.txt [OPTION...]
+#        check_mkgmap.sh ZELKOR WORKDIR JOBS --corpus CORPUS_DIR [OPTION...]
+# The OPTIONs are given to zelkor for every conversion.
 # ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Exits 77 (skipped) when
 # mkgmap is not on PATH, or, for --corpus, when there is no corpus folder.
 set -u
 export LC_ALL=C
 zelkor=$1 work=$2 jobs=$3 mode=$4 source=$5
+shift 5
+options=("$@")
 SKIPPED=77
 TIMEOUT_S=300
 FIRST_MAP_NUMBER=42200100
@@ -47,7 +50,7 @@ names=()
 for input in "${inputs[@]}"; do
   name=$(basename "$input" .txt)
   cat "$input" >"$maps/$name.txt" || exit 1
-  stdout=$(cd "$maps" && "$zelkor" "$name.txt")
+  stdout=$(cd "$maps" && "$zelkor" "${options[@]}" "$name.txt")
   status=$?
   if [ "$status" -ne 0 ] || [ -n "$stdout" ] || [ ! -s "$maps/$name.mp" ]; then
     fail "$name.txt: conversion failed (exit status $status, output: $stdout)"

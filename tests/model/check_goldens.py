@@ -51,10 +51,10 @@ def self_check():
                     (75, "(47.91672,17.00000)"), (100, "(48.00000,17.12446)")):
         expect("circle point %d" % i, fixed(circle[i]), want)
 
-    cw, radius = model.arc_points(centre, (48.1, 17.0), (48.0, 17.15), -1)
+    cw, radius, _ = model.arc_points(centre, (48.1, 17.0), (48.0, 17.15), -1)
     expect("arc clockwise n", len(cw) - 2, 24)
     expect("arc radius", round(radius, 5), 11119.49265)
-    ccw, _ = model.arc_points(centre, (48.1, 17.0), (48.0, 17.15), 1)
+    ccw, _, _ = model.arc_points(centre, (48.1, 17.0), (48.0, 17.15), 1)
     expect("arc counter-clockwise n", len(ccw) - 2, 75)
     north, east, south, west = (48.1, 17.0), (48.0, 17.15), (47.9, 17.0), (48.0, 16.85)
     for a, b, n in ((north, east, 24), (east, south, 24), (south, west, 25), (west, north, 25), (north, north, 0)):
@@ -63,12 +63,12 @@ def self_check():
 
     # DA 5,0,90 around 48:00:00 N 017:00:00 E.
     start, end = model.bearing_points(centre, 5 * 1852.0, 0.0, 90.0)
-    da, _ = model.arc_points(centre, start, end, -1)
+    da, _, _ = model.arc_points(centre, start, end, -1)
     expect("DA clockwise size", len(da), 26)
     expect("DA clockwise points", [fixed(p) for p in da[:3] + da[-2:]],
            ["(48.08328,17.00000)", "(48.08311,17.00782)", "(48.08262,17.01560)", "(48.00523,17.12421)",
             "(48.00000,17.12446)"])
-    da, _ = model.arc_points(centre, start, end, 1)
+    da, _, _ = model.arc_points(centre, start, end, 1)
     expect("DA counter-clockwise size", len(da), 77)
     expect("DA counter-clockwise points", [fixed(p) for p in da[:2]], ["(48.08328,17.00000)", "(48.08311,16.99219)"])
 

@@ -78,7 +78,13 @@ REASONS = {
     "direction": "direction neither + nor -",
     "variable": "unknown variable",
     "no_centre": "no centre: no V X= line in this record",
+    "radius_not_understood": "radius not understood",
+    "bearing_not_understood": "bearing not understood",
+    "too_many_values": "too many values",
 }
+
+# A DB arc whose end lies farther than this share of the larger distance from the start's circle.
+ARC_END_TOLERANCE = 0.05
 
 MAX_QUOTED = 60
 
@@ -120,6 +126,29 @@ def atof(text):
     return float(m.group(1)), True
 
 
+# A DC or DA value: [blanks] [+|-] NUMBER [blanks], NUMBER as in the coordinates.
+SHAPE_VALUE = re.compile(rb"[ \t]*([+-]?)([0-9]+(?:\.[0-9]+)?|\.[0-9]+)[ \t]*")
+
+
+def shape_value(text):
+    """The value and the text after it and its blanks, or None when it starts with no number."""
+    m = SHAPE_VALUE.match(text)
+    if not m:
+        return None
+    v = float(m.group(2))
+    return (-v if m.group(1) == b"-" else v), text[m.end():]
+
+
+def missing_or_not(text, missing, not_understood):
+    """A value that does not start with a number: not understood when it holds a digit."""
+    return not_understood if re.search(rb"[0-9]", text) else missing
+
+
+def at_line_end(rest):
+    """After the last value only the end of the line or a * comment."""
+    return rest == b"" or rest.startswith(b"*")
+
+
 # The coordinate grammar: number [: number [: number]], blanks and tabs, hemisphere letter.
 NUMBER = rb"([0-9]+(?:\.[0-9]+)?|\.[0-9]+)"
 HALF = NUMBER + rb"(?::" + NUMBER + rb"(?::" + NUMBER + rb")?)?[ \t]*"
@@ -154,13 +183,22 @@ def on_globe(p):
 
 # ---------------------------------------------------------------------------------------------
 # Shapes on a local flat earth around the centre.
+def wrap(longitude):
+    """A longitude, or a difference of two, brought into -180..180 by a full turn."""
+    if longitude > 180.0:
+        return longitude - 360.0
+    if longitude < -180.0:
+        return longitude + 360.0
+    return longitude
+
+
 def lon_scale(centre):
     return math.cos(centre[0] * DEG_TO_RAD) * EARTH_RADIUS_M * METRE_DEG
 
 
 def generated_point(centre, k, theta, r):
     return (math.sin(theta * DEG_TO_RAD) * r * DEG_LAT_PER_METRE + centre[0],
-            math.cos(theta * DEG_TO_RAD) * r / k + centre[1])
+            wrap(math.cos(theta * DEG_TO_RAD) * r / k + centre[1]))
 
 
 def circle_points(centre, r):
@@ -174,13 +212,14 @@ def clamp(v):
 
 
 def arc_points(centre, start, end, direction):
-    """The points and the new radius."""
+    """The points, the new radius and the end point's distance from the centre."""
     k = lon_scale(centre)
-    dx1 = clamp((start[1] - centre[1]) * k)
+    dx1 = clamp(wrap(start[1] - centre[1]) * k)
     dy1 = clamp((start[0] - centre[0]) * METRES_PER_DEG_LAT)
-    dx2 = clamp((end[1] - centre[1]) * k)
+    dx2 = clamp(wrap(end[1] - centre[1]) * k)
     dy2 = clamp((end[0] - centre[0]) * METRES_PER_DEG_LAT)
     radius = math.sqrt(dy1 * dy1 + dx1 * dx1)
+    end_distance = math.sqrt(dy2 * dy2 + dx2 * dx2)
     a1 = math.atan2(dy1, dx1) * RAD_TO_DEG
     a2 = math.atan2(dy2, dx2) * RAD_TO_DEG
     if direction == 1:
@@ -197,7 +236,7 @@ def arc_points(centre, start, end, direction):
     for i in range(1, n + 1):
         points.append(generated_point(centre, k, ((i * direction) / s * 360.0) + a1, radius))
     points.append(end)
-    return points, radius
+    return points, radius, end_distance
 
 
 def bearing_points(centre, r, start_bearing, end_bearing):
@@ -378,6 +417,61 @@ def expand_label(template, texts):
     return bytes(out)
 
 
+def fixed_pair(p):
+    return b"(%.5f,%.5f)" % p
+
+
+def single_point(points):
+    """Every point written as the same pair."""
+    return all(fixed_pair(p) == fixed_pair(points[0]) for p in points)
+
+
+def antimeridian_pieces(points):
+    """The closed outline cut where two consecutive points lie more than 180 degrees of longitude
+    apart. Let p and q be the two, m the meridian on p's side (+180 when p's longitude is positive,
+    else -180) and q' q's longitude moved by 360 towards p: the piece ends at (phi, m), with
+    t = (m - lon p) / (q' - lon p) and phi = lat p + t * (lat q - lat p), and the next one starts
+    at (phi, -m). A point on +-180 is its own crossing: when p lies there the next piece starts at
+    (lat p, -m); when q lies there the piece ends at (lat q, m) and the next starts at q; when both
+    do, the piece ends at p and the next starts at q. Pieces of one point are left out; an
+    outline that leaves none stays whole."""
+    pieces = []
+    current = [points[0]]
+
+    def end_piece():
+        if len(current) >= 2:
+            pieces.append(list(current))
+        current.clear()
+
+    crossed = False
+    for p, q in zip(points, points[1:]):
+        if abs(q[1] - p[1]) <= 180.0:
+            current.append(q)
+            continue
+        crossed = True
+        m = 180.0 if p[1] > 0.0 else -180.0
+        p_on, q_on = abs(p[1]) == 180.0, abs(q[1]) == 180.0
+        if p_on:
+            end_piece()
+            if not q_on:
+                current.append((p[0], -m))
+        elif q_on:
+            current.append((q[0], m))
+            end_piece()
+        else:
+            q_lon = q[1] + 360.0 if q[1] < p[1] else q[1] - 360.0
+            t = (m - p[1]) / (q_lon - p[1])
+            phi = p[0] + t * (q[0] - p[0])
+            current.append((phi, m))
+            end_piece()
+            current.append((phi, -m))
+        current.append(q)
+    end_piece()
+    if not crossed or not pieces:
+        return [points]
+    return pieces
+
+
 def block(label, points):
     pairs = b",".join(b"(%.5f,%.5f)" % p for p in points)
     return b"[RGN40]\r\nType=0x07\r\nLabel=" + label + b"\r\nLevels=3\r\nData0=" + pairs + b"\r\n[END-RGN40]\r\n\r\n"
@@ -441,7 +535,16 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
             return
         if not st["has_name"]:
             warnings.add(st["first_line"], b"record written without a name: it has no AN line")
-        out.append(block(expand_label(template, texts), st["points"] + [st["points"][0]]))
+        points = st["points"] + [st["points"][0]]
+        if single_point(points):
+            what = b"record written as a single point: every point of its outline is the same"
+            if st["has_name"]:
+                warnings.add(st["name_line"], b"AN " + what + b": " + quoted(texts["name"]))
+            else:
+                warnings.add(st["first_line"], what)
+        label = expand_label(template, texts)
+        for piece in antimeridian_pieces(points):
+            out.append(block(label, piece))
         count_label(texts)
 
     def start_record():
@@ -542,9 +645,14 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
                 return None
             return "variable"
         if keyword == b"DC":
-            v, found = atof(tail(line, 3))
-            if not found:
-                return "no_radius"
+            value = shape_value(tail(line, 3))
+            if value is None:
+                return missing_or_not(tail(line, 3), "no_radius", "radius_not_understood")
+            v, rest = value
+            if rest.startswith(b"NM") or rest.startswith(b"nm"):
+                rest = rest[2:].lstrip(b" \t")
+            if not at_line_end(rest):
+                return "radius_not_understood"
             r = v * METRES_PER_NM
             if not r > 0.0:
                 return "radius_not_positive"
@@ -576,21 +684,35 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
                 return "second_off"
             if not centred():
                 return "no_centre"
-            points, radius = arc_points(st["centre"], start, end, st["direction"])
-            return take_arc(points, radius, start, end)
+            points, radius, end_distance = arc_points(st["centre"], start, end, st["direction"])
+            reason = take_arc(points, radius, start, end)
+            if reason is None and abs(radius - end_distance) > ARC_END_TOLERANCE * max(radius, end_distance):
+                return ("arc_ends", radius, end_distance)
+            return reason
         if keyword == b"DA":
             pieces = tail(line, 3).split(b",", 2)
             if len(pieces) < 3:
                 return "too_few_values"
-            radius, ok = atof(pieces[0])
-            if not ok:
-                return "no_radius"
-            start_bearing, ok = atof(pieces[1])
-            if not ok:
-                return "no_start_bearing"
-            end_bearing, ok = atof(pieces[2])
-            if not ok:
-                return "no_end_bearing"
+            value = shape_value(pieces[0])
+            if value is None:
+                return missing_or_not(pieces[0], "no_radius", "radius_not_understood")
+            radius, rest = value
+            if rest:
+                return "radius_not_understood"
+            value = shape_value(pieces[1])
+            if value is None:
+                return missing_or_not(pieces[1], "no_start_bearing", "bearing_not_understood")
+            start_bearing, rest = value
+            if rest:
+                return "bearing_not_understood"
+            value = shape_value(pieces[2])
+            if value is None:
+                return missing_or_not(pieces[2], "no_end_bearing", "bearing_not_understood")
+            end_bearing, rest = value
+            if rest.startswith(b","):
+                return "too_many_values"
+            if not at_line_end(rest):
+                return "bearing_not_understood"
             r = radius * METRES_PER_NM
             if not r > 0.0:
                 return "radius_not_positive"
@@ -601,7 +723,7 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
             if not centred():
                 return "no_centre"
             start, end = bearing_points(st["centre"], r, start_bearing, end_bearing)
-            points, new_radius = arc_points(st["centre"], start, end, st["direction"])
+            points, new_radius, _ = arc_points(st["centre"], start, end, st["direction"])
             return take_arc(points, new_radius, start, end)
         if keyword in SILENT_KEYWORDS or keyword.startswith(b"*"):
             return None
@@ -629,7 +751,11 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
             continue
         sep = [i for i, c in enumerate(line) if c in (0x20, 0x09)]
         keyword = line[:sep[0]] if sep else line
-        if reason == "unknown":
+        if isinstance(reason, tuple):
+            _, start_m, end_m = reason
+            text = b"DB arc follows its start point: end point %.2f NM from the centre, start point %.2f NM" % (
+                end_m / METRES_PER_NM, start_m / METRES_PER_NM)
+        elif reason == "unknown":
             text = b"line ignored: unknown keyword " + quoted(keyword)
         elif reason == "indented":
             text = b"line ignored: it starts with a blank or tab: " + quoted(line)

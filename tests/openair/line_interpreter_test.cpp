@@ -223,28 +223,31 @@ TEST(interpret_line, draws_circles_and_arcs_only_around_a_centre_of_their_own_re
 // Every line that is not understood changes nothing, shapes included: no infinity, and no point
 // beyond a pole or the antimeridian, reaches the map.
 TEST(interpret_line, a_line_not_understood_changes_nothing) {
+    // Numbers without an exponent beyond the range of a double, and one within it that is not in
+    // metres.
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string e305 = "1" + std::string(305, '0');
     const struct {
         const char* centre;  // the V X= line before it
-        const char* line;
+        std::string line;
         line_status status;
     } cases[] = {
-        {"V X=48:00:00 N 017:00:00 E", "DC 1e999", line_status::radius_too_large},
-        {"V X=48:00:00 N 017:00:00 E", "DC 1e305", line_status::radius_too_large},  // in nautical miles
-        {"V X=48:00:00 N 017:00:00 E", "DC -1e999", line_status::radius_not_positive},
+        {"V X=48:00:00 N 017:00:00 E", "DC " + huge, line_status::radius_too_large},
+        {"V X=48:00:00 N 017:00:00 E", "DC " + e305, line_status::radius_too_large},  // in nautical miles
+        {"V X=48:00:00 N 017:00:00 E", "DC -" + huge, line_status::radius_not_positive},
         {"V X=48:00:00 N 017:00:00 E", "DC 0", line_status::radius_not_positive},
         {"V X=48:00:00 N 017:00:00 E", "DC -3", line_status::radius_not_positive},
         {"V X=48:00:00 N 017:00:00 E", "DC abc", line_status::no_radius},
         {"V X=48:00:00 N 017:00:00 E", "DC inf", line_status::no_radius},
         {"V X=48:00:00 N 017:00:00 E", "DC  .", line_status::no_radius},
         {"V X=89:59:00 N 017:00:00 E", "DC 2", line_status::circle_off_globe},  // runs beyond the pole
-        {"V X=48:00:00 N 179:59:00 E", "DC 2", line_status::circle_off_globe},  // and the antimeridian
         {"V X=48:00:00 N 017:00:00 E", "DP 1e999:00:00 N 017:00:00 E", line_status::coordinates_not_understood},
         {"V X=48:00:00 N 017:00:00 E", "DP 48:00:00 N 017:00:00", line_status::coordinates_not_understood},
         {"V X=48:00:00 N 017:00:00 E", "DP 48:00:00 N 1e400:00:00 E", line_status::coordinates_not_understood},
         {"V X=48:00:00 N 017:00:00 E", "V X=1e400:00:00 N 017:00:00 E", line_status::coordinates_not_understood},
         {"V X=48:00:00 N 017:00:00 E", "DB 48:00:00 N 1e308:00:00 E, 48:00:00 N -1e308:00:00 E",
          line_status::first_point_not_understood},
-        {"V X=90:00:00 N 017:00:00 E", "DC 1e304", line_status::circle_off_globe},  // finite, but beyond range
+        {"V X=90:00:00 N 017:00:00 E", "DC " + std::string("1") + std::string(300, '0'), line_status::circle_off_globe},
         {"V X=48:00:00 N 017:00:00 E", "DP 90:00:01 N 017:00:00 E", line_status::point_off_globe},
         {"V X=48:00:00 N 017:00:00 E", "DP 48:00:00 N 181:00:00 W", line_status::point_off_globe},
         {"V X=48:00:00 N 017:00:00 E", "DB 48:10:00 N 017:00:00 E 48:00:00 N 017:10:00 E", line_status::no_comma},
@@ -261,9 +264,9 @@ TEST(interpret_line, a_line_not_understood_changes_nothing) {
         {"V X=48:00:00 N 017:00:00 E", "DA 5,0,east", line_status::no_end_bearing},
         {"V X=48:00:00 N 017:00:00 E", "DA 0,0,90", line_status::radius_not_positive},
         {"V X=48:00:00 N 017:00:00 E", "DA -5,0,90", line_status::radius_not_positive},
-        {"V X=48:00:00 N 017:00:00 E", "DA 1e999,0,90", line_status::radius_too_large},
-        {"V X=48:00:00 N 017:00:00 E", "DA 5,1e999,90", line_status::bearing_too_large},
-        {"V X=48:00:00 N 017:00:00 E", "DA 5,0,-1e999", line_status::bearing_too_large},
+        {"V X=48:00:00 N 017:00:00 E", "DA " + huge + ",0,90", line_status::radius_too_large},
+        {"V X=48:00:00 N 017:00:00 E", "DA 5," + huge + ",90", line_status::bearing_too_large},
+        {"V X=48:00:00 N 017:00:00 E", "DA 5,0,-" + huge, line_status::bearing_too_large},
         {"V X=89:59:00 N 017:00:00 E", "DA 2,0,90", line_status::arc_off_globe},
         {"V W=2", "DC 2", line_status::no_centre},
         {"V W=2", "DB 48:10:00 N 017:00:00 E, 48:00:00 N 017:10:00 E", line_status::no_centre},
@@ -293,14 +296,99 @@ TEST(interpret_line, takes_points_on_the_edges_of_the_globe) {
     EXPECT_EQ(t.state.point_list[1].latitude, -90.0);
 }
 
-TEST(interpret_line, reads_a_radius_as_a_number_followed_by_anything) {
+// Each DC or DA line after "V X=48:00:00 N 017:00:00 E": the radius it draws, in metres, and its
+// first bearing, or the reason it changes nothing.
+TEST(interpret_line, reads_dc_and_da_values_whole) {
+    const struct {
+        const char* line;
+        line_status status;
+        double radius_m;
+    } cases[] = {
+        {"DC 2.5", line_status::applied, 4630.0},
+        {"DC 1 *NM", line_status::applied, 1852.0},
+        {"DC 2NM", line_status::applied, 3704.0},
+        {"DC 2 nm  * two miles", line_status::applied, 3704.0},
+        {"DC\t+.5\t", line_status::applied, 926.0},
+        {"DC 007", line_status::applied, 12964.0},
+        {"DC 2,5", line_status::radius_not_understood, 0.0},  // a decimal comma
+        {"DC 5km", line_status::radius_not_understood, 0.0},
+        {"DC 1.5.2", line_status::radius_not_understood, 0.0},
+        {"DC 2 Nm", line_status::radius_not_understood, 0.0},
+        {"DC 2 NM 3", line_status::radius_not_understood, 0.0},
+        {"DC 1e1", line_status::radius_not_understood, 0.0},  // no exponent
+        {"DC 0x10", line_status::radius_not_understood, 0.0},  // no hex
+        {"DC 2.", line_status::radius_not_understood, 0.0},
+        {"DC - 2", line_status::radius_not_understood, 0.0},
+        {"DC inf", line_status::no_radius, 0.0},
+        {"DC NM", line_status::no_radius, 0.0},
+        {"DC -2", line_status::radius_not_positive, 0.0},
+        {"DA 4.5, 17.071185, 42.995148", line_status::applied, 4.5 * 1852.0},
+        {"DA 2.5 , -45 , 405 * a sector, west", line_status::applied, 2.5 * 1852.0},  // commas in the comment
+        {"DA +1,+90,180", line_status::applied, 1852.0},
+        {"DA 2,5,10,90", line_status::too_many_values, 0.0},
+        {"DA 2,5,10 ,90", line_status::too_many_values, 0.0},
+        {"DA 2,5,10 90", line_status::bearing_not_understood, 0.0},
+        {"DA 2,5,10 ; note", line_status::bearing_not_understood, 0.0},
+        {"DA 2,5 deg,10", line_status::bearing_not_understood, 0.0},
+        {"DA 2,1e1,10", line_status::bearing_not_understood, 0.0},
+        {"DA 2NM,0,90", line_status::radius_not_understood, 0.0},  // DA's radius takes no unit
+        {"DA 2 *,0,90", line_status::radius_not_understood, 0.0},
+        {"DA 2,5", line_status::too_few_values, 0.0},
+        {"DA ,0,90", line_status::no_radius, 0.0},
+        {"DA 2,,90", line_status::no_start_bearing, 0.0},
+        {"DA 2,0, east", line_status::no_end_bearing, 0.0},
+    };
+    for (const auto& c : cases) {
+        interpreter t;
+        t.lines({"AN Zone", "V X=48:00:00 N 017:00:00 E", c.line});
+        EXPECT_EQ(t.last.status, c.status) << c.line;
+        if (c.status != line_status::applied) {
+            EXPECT_EQ(point_count(t.state), 0u) << c.line;
+        } else if (c.line[1] == 'C') {
+            EXPECT_EQ(t.state.radius_m, c.radius_m) << c.line;
+            EXPECT_EQ(point_count(t.state), 101u) << c.line;
+        } else {
+            // A DA arc's radius is measured again from its start point.
+            EXPECT_NEAR(t.state.radius_m, c.radius_m, 1e-3) << c.line;
+        }
+    }
+    // The values keep their exact bits: the same arc as the geometry draws for the numbers.
     interpreter t;
-    t.lines({"AN Zone", "V X=48:00:00 N 017:00:00 E", "DC 2.5"});
-    EXPECT_EQ(t.state.radius_m, 4630.0);
-    EXPECT_EQ(point_count(t.state), 101u);
-    t.lines({"DC 2NM"});
-    EXPECT_EQ(t.last.status, line_status::applied);
-    EXPECT_EQ(t.state.radius_m, 3704.0);
+    t.lines({"AN Zone", "V X=48:00:00 N 017:00:00 E", "DA 2.5 , -45 , 405 * a sector, west"});
+    conversion_state expected;
+    expected.centre = t.state.centre;
+    expected.direction = -1;
+    add_bearing_arc(expected, 2.5 * 1852.0, -45.0, 405.0);
+    ASSERT_EQ(point_count(t.state), point_count(expected));
+    EXPECT_EQ(t.state.point_list.back().longitude, expected.point_list.back().longitude);
+}
+
+// A DB arc follows its start point's distance; an end point more than 5% of the larger distance
+// off it is drawn all the same, and said.
+TEST(interpret_line, says_when_a_db_end_lies_off_the_start_circle) {
+    const struct {
+        const char* line;
+        line_status status;
+    } cases[] = {
+        {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:15:00 E", line_status::arc_ends_disagree},  // 10.04 against 5 NM
+        {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:07:50 E", line_status::applied},           // 5.24 NM: within 5%
+        {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:07:10 E", line_status::applied},           // 4.80 NM
+        {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:07:04 E", line_status::arc_ends_disagree},  // 4.73 NM: 5.4% off
+        {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:06:30 E", line_status::arc_ends_disagree},  // 4.35 NM
+        {"DB 48:05:00 N 017:00:00 E, 48:00:00 N 017:00:00 E", line_status::arc_ends_disagree},  // on the centre
+    };
+    for (const auto& c : cases) {
+        interpreter t;
+        t.lines({"AN Zone", "V X=48:00:00 N 017:00:00 E", c.line});
+        EXPECT_EQ(t.last.status, c.status) << c.line;
+        EXPECT_EQ(t.state.point_list.back().longitude, t.state.arc_end.longitude) << c.line;  // drawn
+        EXPECT_GT(point_count(t.state), 2u) << c.line;
+    }
+    interpreter t;
+    t.lines({"AN Zone", "V X=48:00:00 N 017:00:00 E", cases[0].line});
+    // Five minutes of latitude, and fifteen of longitude at 48 N (74403.93 m a degree).
+    EXPECT_NEAR(t.state.radius_m, 5.0 / 60 * 111194.9265, 1e-3);
+    EXPECT_NEAR(t.state.arc_end_distance_m, 15.0 / 60 * 74403.9276, 1e-3);
 }
 
 TEST(interpret_line, splits_an_arc_at_its_first_comma) {

@@ -116,6 +116,15 @@ TEST(parse_options, takes_options_anywhere_before_the_end_of_options) {
     }
 }
 
+TEST(parse_options, takes_geodesic_among_the_options) {
+    EXPECT_FALSE(parse({"x.txt"}).geodesic);
+    const run_options o = parse({"--geodesic", "--svg", "x.txt"});
+    EXPECT_EQ(o.action, command::convert);
+    EXPECT_TRUE(o.geodesic);
+    EXPECT_TRUE(o.svg);
+    EXPECT_EQ(parse({"--", "--geodesic", "x.txt"}).label_template, "--geodesic");
+}
+
 TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
     const std::string long_name = std::string(251, 'f') + ".txt";
     const struct {

@@ -43,7 +43,7 @@ map_outlines() {
 }
 # The preview's outlines, one line each: the points of the path's d attribute.
 preview_outlines() {
-  sed -n 's/^<path class="airspace [a-z]*" d="M\([^"]*\)Z"><title>.*<\/title><\/path>$/\1/p' "$1"
+  sed -n 's/^<path class="airspace [a-z]*" d="M\([^"Z]*\)Z\{0,1\}"><title>.*<\/title><\/path>$/\1/p' "$1"
 }
 
 run() {  # run NAME: converts NAME.txt in the work folder; prints a problem, if any

@@ -143,6 +143,20 @@ TEST(write_preview_record, writes_one_path_per_record_with_the_maps_numbers) {
     EXPECT_TRUE(svg.ends_with("</svg>\n"));
 }
 
+TEST(write_preview_record, draws_each_piece_of_a_cut_outline_as_the_map_does) {
+    finished_record record = outline("R X", "R", {{1.0, 179.0}, {1.0, 180.0}, {1.0, -180.0}, {1.0, -179.0}});
+    record.pieces = {{0, 2}, {2, 5}};  // the closing point ends the second piece
+    const std::string svg = preview_of({record});
+    const auto paths = lines_starting(svg, "<path class=\"airspace ");
+    // The pieces are lines, as on the map: no Z closes them.
+    const std::vector<std::string> expected = {
+        "<path class=\"airspace restricted\" d=\"M179.00000,1.00000 180.00000,1.00000\"><title>R X</title></path>",
+        "<path class=\"airspace restricted\" d=\"M-180.00000,1.00000 -179.00000,1.00000 179.00000,1.00000\"><title>R X</title></path>",
+    };
+    EXPECT_EQ(paths, expected);
+    EXPECT_NE(svg.find("Restricted (R): 1<"), std::string::npos);  // the legend counts records
+}
+
 TEST(finish_preview, fits_every_outline_into_the_canvas_north_up_and_centred) {
     const struct {
         const char* what;

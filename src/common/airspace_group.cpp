@@ -4,21 +4,77 @@
 
 namespace {
 
+// Line types that no map compiler or device routes along, outside the contour types 0x20 to
+// 0x25 (whose labels mkgmap reads as heights), and that a device without a TYP file draws as thin
+// lines: boundaries, streams, pipelines and power lines.
+constexpr std::uint16_t INTERNATIONAL_BOUNDARY = 0x1e;
+constexpr std::uint16_t STATE_BOUNDARY = 0x1c;
+constexpr std::uint16_t COUNTY_BOUNDARY = 0x1d;
+constexpr std::uint16_t POWER_LINE = 0x29;
+constexpr std::uint16_t PIPELINE = 0x28;
+constexpr std::uint16_t RIVER = 0x1f;
+constexpr std::uint16_t STREAM = 0x18;
+constexpr std::uint16_t INTERMITTENT_STREAM = 0x26;
+constexpr std::uint16_t SHORELINE = 0x15;
+constexpr std::uint16_t TIME_ZONE = 0x19;
+constexpr std::uint16_t RUNWAY = 0x27;
+
+// Widths in pixels: the areas a pilot must keep out of stand out most.
+constexpr std::uint8_t WIDEST = 4;
+constexpr std::uint8_t WIDE = 3;
+constexpr std::uint8_t NARROW = 2;
+
 // Colours after common airspace charts: prohibited, restricted and danger areas in reds,
 // controlled airspace in blues, the rest in greens and greys.
-constexpr std::array<group_style, GROUP_COUNT> GROUPS = {{
-    {"prohibited", "Prohibited (P)", "#990000"},
-    {"restricted", "Restricted (R)", "#dd1111"},
-    {"danger", "Danger (Q)", "#ee6622"},
-    {"ctr", "Control zone (CTR)", "#0b3d91"},
-    {"tma", "Control area (TMA, CTA)", "#1f6fd1"},
-    {"controlled", "Controlled (A to E)", "#5b9be6"},
-    {"gliding", "Gliding (W, GP, GS, GSEC)", "#2e8b3a"},
-    {"mandatory", "Radio or transponder (RMZ, TMZ)", "#6f7f8f"},
-    {"uncontrolled", "Uncontrolled (F, G)", "#7fae3e"},
-    {"fir", "Flight information (FIR)", "#555555"},
-    {"other", "Other", "#909090"},
+constexpr std::array<group_style, GROUP_COUNT> DAY_GROUPS = {{
+    {"prohibited", "Prohibited (P)", "#990000", INTERNATIONAL_BOUNDARY, WIDEST, {}},
+    {"restricted", "Restricted (R)", "#dd1111", STATE_BOUNDARY, WIDEST, {}},
+    {"danger", "Danger (Q)", "#ee6622", COUNTY_BOUNDARY, WIDEST, {}},
+    {"ctr", "Control zone (CTR)", "#0b3d91", POWER_LINE, WIDE, {}},
+    {"tma", "Control area (TMA, CTA)", "#1f6fd1", PIPELINE, WIDE, {}},
+    {"controlled", "Controlled (A to E)", "#5b9be6", RIVER, NARROW, {}},
+    {"gliding", "Gliding (W, GP, GS, GSEC)", "#2e8b3a", STREAM, NARROW, {}},
+    {"mandatory", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", INTERMITTENT_STREAM, NARROW, {}},
+    {"uncontrolled", "Uncontrolled (F, G)", "#7fae3e", SHORELINE, NARROW, {}},
+    {"fir", "Flight information (FIR)", "#555555", TIME_ZONE, NARROW, {}},
+    {"other", "Other", "#909090", RUNWAY, NARROW, {}},
 }};
+
+// The night colour is the day colour at this share of its brightness.
+constexpr int NIGHT_NUMERATOR = 1;
+constexpr int NIGHT_DENOMINATOR = 2;
+constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
+
+constexpr int hex_value(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+struct colour_text {
+    char text[8] = {};
+};
+
+constexpr std::array<colour_text, GROUP_COUNT> make_night_colours() {
+    std::array<colour_text, GROUP_COUNT> night{};
+    for (std::size_t g = 0; g < GROUP_COUNT; ++g) {
+        const std::string_view day = DAY_GROUPS[g].colour;
+        night[g].text[0] = '#';
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            const int value = hex_value(day[1 + 2 * channel]) * 16 + hex_value(day[2 + 2 * channel]);
+            const int dark = value * NIGHT_NUMERATOR / NIGHT_DENOMINATOR;
+            night[g].text[1 + 2 * channel] = HEX_DIGITS[static_cast<std::size_t>(dark / 16)];
+            night[g].text[2 + 2 * channel] = HEX_DIGITS[static_cast<std::size_t>(dark % 16)];
+        }
+    }
+    return night;
+}
+
+constexpr std::array<colour_text, GROUP_COUNT> NIGHT_COLOURS = make_night_colours();
+
+constexpr std::array<group_style, GROUP_COUNT> make_groups() {
+    std::array<group_style, GROUP_COUNT> groups = DAY_GROUPS;
+    for (std::size_t g = 0; g < GROUP_COUNT; ++g) groups[g].night_colour = std::string_view(NIGHT_COLOURS[g].text, 7);
+    return groups;
+}
+
+constexpr std::array<group_style, GROUP_COUNT> GROUPS = make_groups();
 
 struct word_entry {
     std::string_view word;  // upper case

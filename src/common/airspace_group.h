@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // In the legend's order: reds, then blues, then greens and greys.
@@ -25,7 +26,10 @@ constexpr std::size_t GROUP_COUNT = static_cast<std::size_t>(airspace_group::oth
 struct group_style {
     std::string_view word;    // "restricted": the preview's CSS class, and a word the filters match
     std::string_view title;   // "Restricted (R)": the legend's text
-    std::string_view colour;  // "#rrggbb", after common airspace charts
+    std::string_view colour;  // "#rrggbb", after common airspace charts: the preview's, and the device's by day
+    std::uint16_t line_type = 0;     // the device map's polyline type (--types)
+    std::uint8_t line_width = 0;     // the device's line width in pixels (--typ)
+    std::string_view night_colour;   // "#rrggbb": the day colour darkened, for the device's night mode
 };
 
 const group_style& style_of(airspace_group group);

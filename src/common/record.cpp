@@ -57,23 +57,11 @@ record_text label_class_text(const record_texts& texts) {
     return &record_texts::airspace_class;
 }
 
-// What the decoded texts that the label shows lost, in the order they were read.
-void gather_label_characters(conversion_state& state) {
-    const record_texts& texts = state.finished.texts;
-    for (const text_characters& value : state.decoded_values) {
-        const bool shown = std::any_of(state.label_template.begin(), state.label_template.end(),
-                                       [&](char c) { return label_field(c, texts) == value.field; });
-        if (!shown) continue;
-        state.finished_lost += value.lost;
-        state.finished_characters += value.characters;
-    }
-}
-
 }  // namespace
 
 std::string_view label_class(const record_texts& texts) { return texts.*label_class_text(texts); }
 
-record_text label_field(char template_character, const record_texts& texts) {
+record_text template_text(char template_character, const record_texts& texts) {
     switch (template_character) {
         case 'c': case 'C': return label_class_text(texts);
         case 'l': case 'L': return &record_texts::lower_limit;
@@ -86,12 +74,116 @@ record_text label_field(char template_character, const record_texts& texts) {
 
 void expand_label(std::string_view label_template, const record_texts& texts, std::string& label) {
     for (const char c : label_template) {
-        const record_text field = label_field(c, texts);
+        const record_text field = template_text(c, texts);
         if (field != nullptr) {
             label += texts.*field;
         } else {
             label += c;
         }
+    }
+}
+
+namespace {
+
+struct field_name {
+    std::string_view name;
+    label_field field;
+};
+
+constexpr field_name LABEL_FIELDS[] = {
+    {"class", label_field::airspace_class}, {"type", label_field::type},
+    {"name", label_field::name},            {"lower", label_field::lower},
+    {"upper", label_field::upper},          {"comment", label_field::comment},
+    {"frequency", label_field::frequency},  {"callsign", label_field::callsign},
+    {"code", label_field::code},            {"id", label_field::id},
+};
+
+std::string_view field_text(label_field field, const record_texts& texts) {
+    const record_text text = format_text(field, texts);
+    return text != nullptr ? std::string_view(texts.*text) : std::string_view{};
+}
+
+// What the decoded texts that the label shows lost, in the order they were read.
+void gather_label_characters(conversion_state& state) {
+    const record_texts& texts = state.finished.texts;
+    const auto shown = [&](record_text field) {
+        if (state.label_fields.given) {
+            return std::any_of(state.label_fields.pieces.begin(), state.label_fields.pieces.end(),
+                               [&](const label_piece& piece) { return format_text(piece.field, texts) == field; });
+        }
+        return std::any_of(state.label_template.begin(), state.label_template.end(),
+                           [&](char c) { return template_text(c, texts) == field; });
+    };
+    for (const text_characters& value : state.decoded_values) {
+        if (!shown(value.field)) continue;
+        state.finished_lost += value.lost;
+        state.finished_characters += value.characters;
+    }
+}
+
+void add_text(label_format& format, char c) {
+    if (format.pieces.empty() || format.pieces.back().field != label_field::none) format.pieces.emplace_back();
+    format.pieces.back().text += c;
+}
+
+}  // namespace
+
+record_text format_text(label_field field, const record_texts& texts) {
+    switch (field) {
+        case label_field::none: break;
+        case label_field::airspace_class: return label_class_text(texts);
+        case label_field::type: return &record_texts::type;
+        case label_field::name: return &record_texts::name;
+        case label_field::lower: return &record_texts::lower_limit;
+        case label_field::upper: return &record_texts::upper_limit;
+        case label_field::comment: return &record_texts::comment;
+        case label_field::frequency: return &record_texts::frequency;
+        case label_field::callsign: return &record_texts::callsign;
+        case label_field::code: return &record_texts::code;
+        case label_field::id: return &record_texts::id;
+    }
+    return nullptr;
+}
+
+label_format_error parse_label_format(std::string_view text, label_format& format, std::string& unknown_field) {
+    format = label_format{};
+    format.given = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool doubled = i + 1 < text.size() && text[i + 1] == c;
+        if (c == '}') {
+            if (!doubled) return label_format_error::unmatched_brace;
+            add_text(format, c);
+            ++i;
+        } else if (c == '{') {
+            if (doubled) {
+                add_text(format, c);
+                ++i;
+                continue;
+            }
+            const std::size_t close = text.find('}', i);
+            if (close == std::string_view::npos) return label_format_error::unmatched_brace;
+            const std::string_view name = text.substr(i + 1, close - i - 1);
+            const field_name* found = nullptr;
+            for (const field_name& entry : LABEL_FIELDS) {
+                if (entry.name == name) found = &entry;
+            }
+            if (found == nullptr) {
+                unknown_field = text.substr(i, close - i + 1);
+                return label_format_error::unknown_field;
+            }
+            format.pieces.push_back({found->field, {}});
+            i = close;
+        } else {
+            add_text(format, c);
+        }
+    }
+    return label_format_error::none;
+}
+
+void expand_label_format(const label_format& format, const record_texts& texts, std::string& label) {
+    for (const label_piece& piece : format.pieces) {
+        label += piece.field == label_field::none ? std::string_view(piece.text) : field_text(piece.field, texts);
     }
 }
 
@@ -111,7 +203,16 @@ bool finish_record(conversion_state& state) {
         return false;
     }
     done.label.clear();
-    expand_label(state.label_template, done.texts, done.label);
+    if (state.label_fields.given) {
+        expand_label_format(state.label_fields, done.texts, done.label);
+    } else {
+        expand_label(state.label_template, done.texts, done.label);
+    }
+    if (state.label_length > 0 && done.label.size() > state.label_length) {
+        // A label cut short ends where the cut fell, without the blanks before it.
+        done.label.resize(state.label_length);
+        trim_trailing_spaces(done.label);
+    }
     state.finished_lost.clear();
     state.finished_characters.clear();
     if (!state.decoded_values.empty()) [[unlikely]] {

@@ -81,11 +81,47 @@ inline outline_piece piece_of(const finished_record& record, std::size_t i) {
     return record.pieces.empty() ? outline_piece{0, record.points.size()} : record.pieces[i];
 }
 
+// A field that a --label format names in braces.
+enum class label_field : unsigned char {
+    none,  // the piece is literal text
+    airspace_class,  // {class}: as the template's c
+    type,
+    name,
+    lower,
+    upper,
+    comment,
+    frequency,
+    callsign,
+    code,
+    id,
+};
+
+struct label_piece {
+    label_field field = label_field::none;
+    std::string text;  // the literal text, for label_field::none
+};
+
+// A --label format, read once at the start of the run.
+struct label_format {
+    bool given = false;  // without it the template makes the label
+    std::vector<label_piece> pieces;
+};
+
+enum class label_format_error : unsigned char { none, unknown_field, unmatched_brace };
+
+// Reads FORMAT ("{name} {lower}-{upper}", "{{" and "}}" for braces) into format. On an unknown
+// field, unknown_field holds it with its braces ("{height}").
+label_format_error parse_label_format(std::string_view text, label_format& format, std::string& unknown_field);
+
+// Appends the label that the format makes of the record's texts.
+void expand_label_format(const label_format& format, const record_texts& texts, std::string& label);
+
 struct conversion_state {
     // Run-wide settings.
     std::string label_template{DEFAULT_LABEL_TEMPLATE};
+    label_format label_fields;      // --label: takes the template's place when given
+    std::size_t label_length = 0;   // --label-length: the most bytes of a label; 0 for no limit
     std::int32_t steps_per_turn = STEPS_PER_TURN;
-    int code_page = DEFAULT_CODE_PAGE;
     text_codec* text = nullptr;  // none: header values are copied byte for byte
     bool geodesic = false;  // circles and arcs on the WGS84 ellipsoid instead of a flat earth
 
@@ -133,7 +169,10 @@ bool finish_record(conversion_state& state);
 std::string_view label_class(const record_texts& texts);
 
 // The text a template character stands for, or none for a character that stands for itself.
-record_text label_field(char template_character, const record_texts& texts);
+record_text template_text(char template_character, const record_texts& texts);
+
+// The text a --label field stands for, or none for literal text.
+record_text format_text(label_field field, const record_texts& texts);
 
 // Appends the label that the template makes of the record's texts.
 void expand_label(std::string_view label_template, const record_texts& texts, std::string& label);

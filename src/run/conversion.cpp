@@ -13,7 +13,7 @@ bool map_failed(const conversion_outputs& outputs) { return outputs.map != nullp
 
 // False once the preview has failed. The map's failures are checked at every line, as before.
 bool write_finished(conversion_outputs& outputs, const conversion_state& state) {
-    if (outputs.map != nullptr) write_record(*outputs.map, state.finished);
+    if (outputs.map != nullptr) write_record(*outputs.map, state.finished, outputs.map_header != nullptr && outputs.map_header->types);
     if (!state.finished_characters.empty()) [[unlikely]] {
         count_label(*state.text, state.finished_lost, state.finished_characters);
     }
@@ -62,7 +62,7 @@ void finish(conversion_outputs& outputs, const text_codec* text) {
 }  // namespace
 
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
-    if (outputs.map != nullptr) write_header(*outputs.map, state.code_page);
+    if (outputs.map != nullptr) write_header(*outputs.map, outputs.map_header != nullptr ? *outputs.map_header : map_settings{});
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
 

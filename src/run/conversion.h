@@ -12,6 +12,7 @@ struct conversion_outputs {
     map_output* map = nullptr;          // none with --check
     preview_output* preview = nullptr;  // none without --svg
     warning_report* warnings = nullptr;  // where lines not understood are reported; none: nowhere
+    const map_settings* map_header = nullptr;  // the map's identity and types; none: the defaults
 };
 
 // Reads lines until the input ends, reading fails or writing fails. The state brings the

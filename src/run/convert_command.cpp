@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include "mapout/map_writer.h"
+#include "mapout/typ_writer.h"
 #include "run/conversion.h"
 #include "run/line_reader.h"
+#include "run/map_compiler.h"
 #include "run/replacing_file.h"
 #include "text/text_codec.h"
 
@@ -27,6 +29,10 @@ constexpr const char* WRITING_FAILED = "error: Unsuccessful file writing!\n";
 constexpr const char* CLOSING_FAILED = "error: Unsuccessful file closing!\n";
 constexpr const char* MAP_IS_INPUT = "error: The map would replace the input!\n";
 constexpr const char* PREVIEW_IS_INPUT = "error: The preview would replace the input!\n";
+constexpr const char* TYP_IS_INPUT = "error: The TYP file would replace the input!\n";
+constexpr const char* IMAGE_IS_INPUT = "error: The device map would replace the input!\n";
+constexpr const char* MKGMAP_NOT_FOUND = "error: mkgmap not found!\n";
+constexpr const char* COMPILER_FAILED = "error: The map compiler failed!\n";
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
 constexpr const char* CODE_PAGE_MISSING = "error: Code page not available!\n";
 
@@ -81,9 +87,39 @@ struct map_target {
     bool none = false;  // --check
 };
 
-void abandon(map_target& map, replacing_file& preview, const run_options& options) {
+void abandon(map_target& map, replacing_file& preview, replacing_file& typ, const run_options& options) {
     if (!map.none && !map.to_standard_output) abandon_replacing(map.file);
     if (options.svg) abandon_replacing(preview);
+    if (options.typ) abandon_replacing(typ);
+}
+
+// Writes the TYP file into its temporary file; false, with its error, when writing failed.
+bool write_typ_file(const replacing_file& typ_file, const typ_settings& settings, int& error) {
+    block_output typ;
+    typ.file = typ_file.file;
+    write_typ(typ, settings);
+    error = typ.error;
+    return !typ.failed;
+}
+
+// Reports what became of the device map, and returns the exit status.
+int report_image(std::FILE* messages, const compile_outcome& outcome, const compile_request& request) {
+    switch (outcome.status) {
+        case compile_status::done: return EXIT_DONE;
+        case compile_status::not_started:
+            if (outcome.error == ENOENT || outcome.error == EACCES || outcome.error == ENOEXEC) {
+                return fail(messages, MKGMAP_NOT_FOUND, because("cannot run", request.mkgmap, outcome.error));
+            }
+            return fail(messages, COMPILER_FAILED, because("cannot start", request.mkgmap, outcome.error));
+        case compile_status::no_folder:
+            return fail(messages, OPENING_FAILED, because("cannot create a folder beside", request.image_name, outcome.error));
+        case compile_status::failed:
+            for (const std::string& line : outcome.lines) std::fprintf(stderr, "mkgmap: %s\n", line.c_str());
+            return fail(messages, COMPILER_FAILED, outcome.reason);
+        case compile_status::not_renamed:
+            return fail(messages, CLOSING_FAILED, because("cannot write device map", request.image_name, outcome.error));
+    }
+    return EXIT_FAILED;
 }
 
 }  // namespace
@@ -95,8 +131,15 @@ int run_convert(const run_options& options) {
     install_interrupt_handlers();
     // Before any file is touched: a system whose iconv(3) lacks the code pages can't write labels.
     text_codec text;
-    if (!open_text_codec(text, options.encoding, options.code_page)) {
-        return fail(messages, CODE_PAGE_MISSING, "iconv cannot read code page " + std::to_string(options.code_page) + " or the input's encoding: " + std::strerror(errno));
+    if (!open_text_codec(text, options.encoding, options.map.code_page)) {
+        return fail(messages, CODE_PAGE_MISSING, "iconv cannot read code page " + std::to_string(options.map.code_page) + " or the input's encoding: " + std::strerror(errno));
+    }
+    // The device map needs mkgmap: without it, nothing is converted.
+    std::string mkgmap;
+    if (options.img) {
+        std::string reason;
+        mkgmap = find_mkgmap(options.mkgmap, reason);
+        if (mkgmap.empty()) return fail(messages, MKGMAP_NOT_FOUND, reason);
     }
     const std::string_view input_name = reads_standard_input(options) ? STANDARD_INPUT_NAME : std::string_view(options.input_name);
     const std::string_view map_name = writes_standard_output(options) ? STANDARD_OUTPUT_NAME : std::string_view(options.map_name);
@@ -114,6 +157,21 @@ int run_convert(const run_options& options) {
         std::fclose(input);
         return fail(messages, PREVIEW_IS_INPUT, "preview " + preview_name + " is the input file itself");
     }
+    const std::string typ_name = options.typ ? derive_typ_name(options.map_name) : std::string();
+    if (options.typ && replaces_input(options, input, typ_name)) {
+        std::fclose(input);
+        return fail(messages, TYP_IS_INPUT, "TYP file " + typ_name + " is the input file itself");
+    }
+    const std::string image_name = options.img ? derive_image_name(options.map_name) : std::string();
+    if (options.img && replaces_input(options, input, image_name)) {
+        std::fclose(input);
+        return fail(messages, IMAGE_IS_INPUT, "device map " + image_name + " is the input file itself");
+    }
+    if (options.img && !may_replace(image_name)) {
+        const int error = errno;
+        std::fclose(input);
+        return fail(messages, OPENING_FAILED, because("cannot create device map", image_name, error));
+    }
     if (!map_file.none && !map_file.to_standard_output && !open_replacing(map_file.file, options.map_name)) {
         const int error = errno;
         std::fclose(input);
@@ -126,6 +184,14 @@ int run_convert(const run_options& options) {
         std::fclose(input);
         return fail(messages, OPENING_FAILED, because("cannot create preview", preview_name, error));
     }
+    replacing_file typ_file;
+    if (options.typ && !open_replacing(typ_file, typ_name)) {
+        const int error = errno;
+        abandon_replacing(map_file.file);
+        if (options.svg) abandon_replacing(preview_file);
+        std::fclose(input);
+        return fail(messages, OPENING_FAILED, because("cannot create TYP file", typ_name, error));
+    }
 
     map_output map;
     if (map_file.to_standard_output) {
@@ -137,11 +203,12 @@ int run_convert(const run_options& options) {
     }
     preview_output preview;
     preview.bytes.file = preview_file.file;
-    preview.code_page = options.code_page;
+    preview.code_page = options.map.code_page;
     conversion_state state;
     state.label_template = options.label_template;
     state.geodesic = options.geodesic;
-    state.code_page = options.code_page;
+    state.label_fields = options.label_fields;
+    state.label_length = options.label_length;
     state.text = &text;
     line_reader reader;
     reader.file = input;
@@ -152,19 +219,24 @@ int run_convert(const run_options& options) {
     if (!map_file.none) outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
     outputs.warnings = &warnings;
+    outputs.map_header = &options.map;
     convert(reader, state, outputs);
+    int typ_error = 0;
+    const bool typ_failed = options.typ && !reader.failed && !map.failed && !preview.bytes.failed &&
+                            !write_typ_file(typ_file, options.device, typ_error);
 
-    if (reader.failed || map.failed || preview.bytes.failed) {
-        abandon(map_file, preview_file, options);
+    if (reader.failed || map.failed || preview.bytes.failed || typ_failed) {
+        abandon(map_file, preview_file, typ_file, options);
         std::fclose(input);
         if (reader.failed) return fail(messages, READING_FAILED, because("cannot read input", input_name, reader.error));
         if (map.failed) return fail(messages, WRITING_FAILED, because("cannot write map", map_name, map.error));
+        if (typ_failed) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, typ_error));
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
     }
     if ((options.strict || options.check) && warnings.count > 0) {
         // The warnings and their count on standard error say why. On standard output the map
         // has gone out already: the status is what tells its reader.
-        abandon(map_file, preview_file, options);
+        abandon(map_file, preview_file, typ_file, options);
         std::fclose(input);
         std::fputs(STRICT_FAILED, messages);
         std::fflush(messages);
@@ -178,11 +250,22 @@ int run_convert(const run_options& options) {
     if (!map_file.none && !map_file.to_standard_output && !commit_replacing(map_file.file)) {
         const int error = errno;
         if (options.svg) abandon_replacing(preview_file);
+        if (options.typ) abandon_replacing(typ_file);
         return fail(messages, CLOSING_FAILED, because("cannot write map", map_name, error));
     }
     // The map is complete and in place; a preview that can't follow it is a failed run.
-    if (options.svg && !commit_replacing(preview_file)) return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, errno));
+    if (options.svg && !commit_replacing(preview_file)) {
+        const int error = errno;
+        if (options.typ) abandon_replacing(typ_file);
+        return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, error));
+    }
+    if (options.typ && !commit_replacing(typ_file)) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, errno));
     // The map is complete and in place even when only the input failed to close.
     if (!input_closed) return fail(messages, CLOSING_FAILED, because("cannot close input", input_name, input_error));
+    // The map and its TYP file are in place: mkgmap compiles them into the device's map file.
+    if (options.img) {
+        const compile_request request{mkgmap, options.map_name, typ_name, image_name, options.map, options.device};
+        return report_image(messages, compile_image(request), request);
+    }
     return EXIT_DONE;
 }

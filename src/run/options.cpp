@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,11 @@ constexpr std::string_view PREVIEW_NEEDS_MAP_FILE = "error: --svg needs a map fi
 constexpr std::string_view UNKNOWN_ENCODING = "error: Unknown encoding: ";
 constexpr std::string_view UNKNOWN_CODE_PAGE = "error: Unknown code page: ";
 constexpr std::string_view CHECK_WRITES_NO_MAP = "error: --check writes no map: it takes neither -o nor --svg!\n";
+constexpr std::string_view UNKNOWN_LABEL_FIELD = "error: Unknown label field: ";
+constexpr std::string_view UNMATCHED_BRACE = "error: Label format has an unmatched brace!\n";
+constexpr std::string_view TWO_LABELS = "error: Give either a label string or --label, not both!\n";
+constexpr std::string_view DEVICE_MAP_NEEDS_MAP_FILE = "error: --typ and --img need a map file, not -o -!\n";
+constexpr std::string_view CHECK_BUILDS_NO_DEVICE_MAP = "error: --check writes no map: it takes neither --typ nor --img!\n";
 
 constexpr std::string_view END_OF_OPTIONS = "--";
 constexpr std::string_view LONG_PREFIX = "--";
@@ -25,6 +32,26 @@ constexpr char VALUE_SEPARATOR = '=';
 
 constexpr std::string_view MAP_EXTENSION = ".mp";
 constexpr std::string_view PREVIEW_EXTENSION = ".svg";
+constexpr std::string_view TYP_EXTENSION = ".typ.txt";
+constexpr std::string_view IMAGE_EXTENSION = ".img";
+constexpr std::size_t MAP_ID_DIGITS = 8;
+constexpr unsigned LARGEST_ID = 65535;
+
+// The whole text as a decimal number, or false.
+bool read_number(std::string_view text, std::size_t& value) {
+    if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+
+bool read_id(std::string_view text, std::uint16_t& id) {
+    std::size_t value = 0;
+    if (!read_number(text, value) || value < 1 || value > LARGEST_ID) return false;
+    id = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool holds_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // Each sets what its option stands for; false when the value is refused.
 bool set_output(run_options& o, std::string_view value) {
@@ -62,12 +89,57 @@ bool set_encoding(run_options& o, std::string_view value) {
 bool set_code_page(run_options& o, std::string_view value) {
     const std::optional<int> page = code_page_named(value);
     if (!page) return refuse_value(o, UNKNOWN_CODE_PAGE, value, code_page_names());
-    o.code_page = *page;
+    // The map declares it, the TYP file and mkgmap are given it, and the labels are written in it.
+    o.map.code_page = *page;
+    o.device.code_page = static_cast<unsigned>(*page);
     return true;
 }
 bool set_geodesic(run_options& o, std::string_view) {
     o.geodesic = true;
     return true;
+}
+bool set_types(run_options& o, std::string_view) {
+    o.map.types = true;
+    return true;
+}
+bool set_typ(run_options& o, std::string_view) {
+    o.typ = true;
+    return true;
+}
+bool set_img(run_options& o, std::string_view) {
+    o.img = true;
+    return true;
+}
+bool set_mkgmap(run_options& o, std::string_view value) {
+    o.mkgmap = value;
+    return !value.empty();
+}
+bool set_map_id(run_options& o, std::string_view value) {
+    o.map.id = value;
+    return value.size() == MAP_ID_DIGITS && value.find_first_not_of("0123456789") == std::string_view::npos;
+}
+bool set_map_name(run_options& o, std::string_view value) {
+    o.map.name = value;
+    return !holds_line_break(value);
+}
+bool set_family_id(run_options& o, std::string_view value) { return read_id(value, o.device.family_id); }
+bool set_product_id(run_options& o, std::string_view value) { return read_id(value, o.device.product_id); }
+bool set_label_length(run_options& o, std::string_view value) {
+    return read_number(value, o.label_length) && o.label_length > 0;
+}
+// A refused format leaves its own message in o.error.
+bool set_label(run_options& o, std::string_view value) {
+    if (holds_line_break(value)) {
+        o.error = LINE_BREAK_IN_TEMPLATE;
+        return false;
+    }
+    std::string unknown;
+    switch (parse_label_format(value, o.label_fields, unknown)) {
+        case label_format_error::none: return true;
+        case label_format_error::unknown_field: o.error = std::string(UNKNOWN_LABEL_FIELD).append(unknown).append("\n"); break;
+        case label_format_error::unmatched_brace: o.error = UNMATCHED_BRACE; break;
+    }
+    return false;
 }
 bool ask_help(run_options& o, std::string_view) {
     o.action = command::help;
@@ -93,6 +165,16 @@ constexpr option_row OPTIONS[] = {
     {"--strict", 0, {}, set_strict},
     {"--check", 0, {}, set_check},
     {"--geodesic", 0, {}, set_geodesic},
+    {"--label", 0, "a label format", set_label},
+    {"--label-length", 0, "a number from 1 up", set_label_length},
+    {"--types", 0, {}, set_types},
+    {"--typ", 0, {}, set_typ},
+    {"--img", 0, {}, set_img},
+    {"--mkgmap", 0, "a program", set_mkgmap},
+    {"--map-id", 0, "eight digits", set_map_id},
+    {"--map-name", 0, "a name without a line break", set_map_name},
+    {"--family-id", 0, "a number from 1 to 65535", set_family_id},
+    {"--product-id", 0, "a number from 1 to 65535", set_product_id},
     {"--encoding", 0, "an encoding name", set_encoding},
     {"--code-page", 0, "a code page number", set_code_page},
     {"--help", 'h', {}, ask_help},
@@ -149,12 +231,7 @@ std::string apply_option(run_options& options, const std::vector<std::string_vie
         if (i + 1 >= args.size()) return missing_value(given, *row);
         value = args[++i];
     }
-    if (!row->apply(options, value)) {
-        // A value that is there but refused says why; a missing one says what it should be.
-        std::string why = options.error.empty() ? missing_value(given, *row) : std::move(options.error);
-        options.error.clear();
-        return why;
-    }
+    if (!row->apply(options, value)) return options.error.empty() ? missing_value(given, *row) : std::exchange(options.error, {});
     return {};
 }
 
@@ -171,6 +248,22 @@ run_options refuse(run_options options, std::string_view message) {
 
 }  // namespace
 
+namespace {
+
+// A file beside the map: its name with a final .mp replaced by the extension, or the extension
+// appended to a name without it.
+std::string beside_map(std::string_view map_name, std::string_view extension) {
+    std::string name(map_name);
+    if (name.ends_with(MAP_EXTENSION)) name.resize(name.size() - MAP_EXTENSION.size());
+    return name.append(extension);
+}
+
+}  // namespace
+
+std::string derive_typ_name(std::string_view map_name) { return beside_map(map_name, TYP_EXTENSION); }
+
+std::string derive_image_name(std::string_view map_name) { return beside_map(map_name, IMAGE_EXTENSION); }
+
 std::string derive_output_name(std::string_view input_name) {
     std::string output(input_name);
     const std::size_t n = output.size();
@@ -179,12 +272,7 @@ std::string derive_output_name(std::string_view input_name) {
     return output;
 }
 
-std::string derive_preview_name(std::string_view map_name) {
-    std::string preview(map_name);
-    if (preview.ends_with(MAP_EXTENSION)) preview.resize(preview.size() - MAP_EXTENSION.size());
-    preview.append(PREVIEW_EXTENSION);
-    return preview;
-}
+std::string derive_preview_name(std::string_view map_name) { return beside_map(map_name, PREVIEW_EXTENSION); }
 
 run_options parse_options(int argc, const char* const* argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -211,6 +299,7 @@ run_options parse_options(int argc, const char* const* argv) {
     if (!refusal.empty()) return refuse(options, refusal);
 
     if (names.empty() || names.size() > 2) return refuse(options, INCORRECT_ARGUMENTS);
+    if (options.label_fields.given && (names.size() == 2 || options.template_given)) return refuse(options, TWO_LABELS);
     if (names.size() == 2) {
         if (options.template_given) return refuse(options, TEMPLATE_TWICE);
         options.label_template = names.front();
@@ -228,6 +317,11 @@ run_options parse_options(int argc, const char* const* argv) {
         options.map_name = derive_output_name(options.input_name);
     }
     if (options.svg && writes_standard_output(options)) return refuse(options, PREVIEW_NEEDS_MAP_FILE);
+    // The device map needs its TYP file, and the TYP file describes the groups' line types.
+    if (options.img) options.typ = true;
+    if (options.typ) options.map.types = true;
+    if (options.typ && options.check) return refuse(options, CHECK_BUILDS_NO_DEVICE_MAP);
+    if (options.typ && writes_standard_output(options)) return refuse(options, DEVICE_MAP_NEEDS_MAP_FILE);
     options.action = command::convert;
     return options;
 }

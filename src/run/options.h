@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "common/record.h"
+#include "mapout/map_writer.h"
+#include "mapout/typ_writer.h"
 #include "text/encodings.h"
 
 // Longest input file name accepted.
@@ -35,8 +37,14 @@ struct run_options {
     bool strict = false;   // --strict: any warning fails the run
     bool check = false;    // --check: warnings as with --strict, and no map at all
     bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
+    map_settings map;      // --map-id, --map-name, --types, --code-page
+    bool typ = false;      // --typ: the TYP file beside the map (implies --types)
+    bool img = false;      // --img: the device's map file beside the map (implies --typ)
+    typ_settings device;   // --family-id, --product-id
+    std::string mkgmap;    // --mkgmap PATH; empty: found on the PATH
+    label_format label_fields;     // --label FORMAT
+    std::size_t label_length = 0;  // --label-length N; 0 for no limit
     input_encoding encoding = input_encoding::automatic;  // --encoding NAME
-    int code_page = DEFAULT_CODE_PAGE;                    // --code-page N
 };
 
 run_options parse_options(int argc, const char* const* argv);
@@ -46,6 +54,12 @@ inline bool writes_standard_output(const run_options& options) { return options.
 
 // europe.txt -> europe.mp; a name without a three-letter extension starting with t gets .mp added.
 std::string derive_output_name(std::string_view input_name);
+
+// The TYP file beside the map: europe.mp -> europe.typ.txt.
+std::string derive_typ_name(std::string_view map_name);
+
+// The device's map file beside the map: europe.mp -> europe.img.
+std::string derive_image_name(std::string_view map_name);
 
 // The preview beside the map: europe.mp -> europe.svg; a name not ending in .mp gets .svg added.
 std::string derive_preview_name(std::string_view map_name);

@@ -4,8 +4,10 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -24,28 +26,80 @@ volatile std::sig_atomic_t slot_in_use[TEMPORARY_SLOTS] = {};
 
 constexpr int HANDLED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-// Blocks the handled signals for the life of a scope.
-struct signals_blocked {
-    sigset_t previous;
-    signals_blocked() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int s : HANDLED_SIGNALS) sigaddset(&set, s);
-        sigprocmask(SIG_BLOCK, &set, &previous);
+// The work folder and the child that writes into it, kept for the handler as the names are.
+char work_folder[PATH_MAX];
+volatile std::sig_atomic_t work_folder_in_use = 0;
+volatile std::sig_atomic_t child_pid = 0;
+
+// Room for the folder's entries, read a buffer at a time; used only while the handled signals
+// are blocked or from the handler, so never by two at once.
+alignas(struct dirent64) char folder_entries[4096];
+
+// Stops the child's whole process group (a script may have started the compiler as its own
+// child) and waits for the child, so that nothing writes into the folder any more.
+// Async-signal-safe.
+void stop_child() {
+    const pid_t pid = child_pid;
+    if (pid <= 0) return;
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    ~signals_blocked() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
-    signals_blocked(const signals_blocked&) = delete;
-    signals_blocked& operator=(const signals_blocked&) = delete;
-};
+    child_pid = 0;
+}
+
+// Unlinks every entry of the folder, then the folder; async-signal-safe, so it reads the
+// entries with getdents64 into a fixed buffer. The folder is read again after a pass that
+// removed something, since removing while reading may skip entries.
+void empty_and_remove(const char* folder) {
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        bool removed = true;
+        for (int pass = 0; removed && pass < 100; ++pass) {
+            removed = false;
+            if (lseek(fd, 0, SEEK_SET) != 0) break;
+            ssize_t size = 0;
+            while ((size = getdents64(fd, folder_entries, sizeof folder_entries)) > 0) {
+                for (ssize_t at = 0; at < size;) {
+                    const auto* entry = reinterpret_cast<const struct dirent64*>(folder_entries + at);
+                    at += entry->d_reclen;
+                    const char* name = entry->d_name;
+                    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+                    if (unlinkat(fd, name, 0) == 0) removed = true;
+                }
+            }
+        }
+        close(fd);
+    }
+    rmdir(folder);
+}
 
 extern "C" void remove_and_die(int signal_number) {
     // Only async-signal-safe calls from here on.
     for (int slot = 0; slot < TEMPORARY_SLOTS; ++slot) {
         if (slot_in_use[slot] != 0) unlink(temporary_names[slot]);
     }
+    stop_child();
+    if (work_folder_in_use != 0) empty_and_remove(work_folder);
     std::signal(signal_number, SIG_DFL);
     raise(signal_number);
 }
+
+}  // namespace
+
+signals_blocked::signals_blocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    add_handled_signals(set);
+    sigprocmask(SIG_BLOCK, &set, &previous);
+}
+
+signals_blocked::~signals_blocked() { sigprocmask(SIG_SETMASK, &previous, nullptr); }
+
+void add_handled_signals(sigset_t& set) {
+    for (const int s : HANDLED_SIGNALS) sigaddset(&set, s);
+}
+
+namespace {
 
 mode_t new_file_mode() {
     const mode_t mask = umask(0);
@@ -79,17 +133,16 @@ bool links_into_proc(const std::string& name) {
 
 }  // namespace
 
-bool open_replacing(replacing_file& out, std::string_view final_name) {
-    out.final_name = final_name;
+bool may_replace(const std::string& final_name) {
     // A folder can't be replaced by a file; say so now rather than after the whole conversion.
     // Nor may a file take the place of a device, a FIFO or a socket, or of a link to one: run as
     // root, a map named /dev/null would otherwise put an end to /dev/null.
     struct stat status {};
-    if (stat(out.final_name.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (stat(final_name.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
         errno = S_ISDIR(status.st_mode) ? EISDIR : ENOTSUP;
         return false;
     }
-    if (links_into_proc(out.final_name)) {
+    if (links_into_proc(final_name)) {
         errno = ENOTSUP;
         return false;
     }
@@ -97,6 +150,41 @@ bool open_replacing(replacing_file& out, std::string_view final_name) {
         errno = ENOENT;
         return false;
     }
+    return true;
+}
+
+bool open_work_folder(std::string& folder, std::string_view final_name) {
+    folder = folder_of(final_name).append(TEMPORARY_PATTERN);
+    if (folder.size() >= PATH_MAX) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    const signals_blocked blocked;
+    if (work_folder_in_use != 0) {
+        errno = EBUSY;
+        return false;
+    }
+    std::memcpy(work_folder, folder.c_str(), folder.size() + 1);
+    if (mkdtemp(work_folder) == nullptr) return false;
+    work_folder_in_use = 1;
+    folder = work_folder;
+    return true;
+}
+
+void watch_child(int pid) { child_pid = pid; }
+
+void forget_child() { child_pid = 0; }
+
+void remove_work_folder() {
+    const signals_blocked blocked;
+    stop_child();
+    if (work_folder_in_use != 0) empty_and_remove(work_folder);
+    work_folder_in_use = 0;
+}
+
+bool open_replacing(replacing_file& out, std::string_view final_name) {
+    out.final_name = final_name;
+    if (!may_replace(out.final_name)) return false;
     out.temporary_name = folder_of(final_name).append(TEMPORARY_PATTERN);
     if (out.temporary_name.size() >= PATH_MAX) {
         errno = ENAMETOOLONG;
@@ -181,4 +269,5 @@ void remove_temporary_files() {
         if (slot_in_use[slot] != 0) unlink(temporary_names[slot]);
         slot_in_use[slot] = 0;
     }
+    remove_work_folder();
 }

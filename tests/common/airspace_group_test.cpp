@@ -78,3 +78,33 @@ TEST(style_of, names_each_group_once_as_a_css_class) {
     EXPECT_EQ(style_of(airspace_group::controlled).word, "controlled");
     EXPECT_EQ(style_of(airspace_group::other).word, "other");
 }
+
+TEST(style_of, gives_each_group_a_line_type_that_no_device_routes_or_reads_as_a_height) {
+    std::set<unsigned> types;
+    for (std::size_t i = 0; i < GROUP_COUNT; ++i) {
+        const auto group = static_cast<airspace_group>(i);
+        const group_style& style = style_of(group);
+        const unsigned type = style.line_type;
+        EXPECT_TRUE(types.insert(type).second) << style.word;
+        // Roads (0x01 to 0x13), trails and ferries (0x16, 0x1a, 0x1b) route; 0x20 to 0x25 are contours.
+        EXPECT_FALSE(type <= 0x13 || type == 0x16 || type == 0x1a || type == 0x1b) << style.word;
+        EXPECT_FALSE(type >= 0x20 && type <= 0x25) << style.word;
+        EXPECT_LE(type, 0x3fu) << style.word;  // a standard type, which a device draws without a TYP file
+        EXPECT_GE(style.line_width, 1) << style.word;
+        // The night colour is the day colour at half its brightness.
+        ASSERT_EQ(style.night_colour.size(), 7u) << style.word;
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            const int day = std::stoi(std::string(style.colour.substr(1 + 2 * channel, 2)), nullptr, 16);
+            const int night = std::stoi(std::string(style.night_colour.substr(1 + 2 * channel, 2)), nullptr, 16);
+            EXPECT_EQ(night, day / 2) << style.word;
+        }
+    }
+    // The areas to keep out of are drawn widest.
+    const std::uint8_t widest = style_of(airspace_group::restricted).line_width;
+    EXPECT_EQ(style_of(airspace_group::prohibited).line_width, widest);
+    EXPECT_EQ(style_of(airspace_group::danger).line_width, widest);
+    for (std::size_t i = static_cast<std::size_t>(airspace_group::ctr); i < GROUP_COUNT; ++i) {
+        EXPECT_LT(style_of(static_cast<airspace_group>(i)).line_width, widest);
+    }
+    EXPECT_EQ(style_of(airspace_group::prohibited).night_colour, "#4c0000");
+}

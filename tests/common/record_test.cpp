@@ -177,3 +177,88 @@ TEST(is_single_point, compares_points_as_the_map_writes_them) {
     };
     for (const auto& c : cases) EXPECT_EQ(is_single_point(c.points), c.single) << c.points.size();
 }
+
+TEST(parse_label_format, names_every_field_in_braces) {
+    record_texts texts;
+    texts.airspace_class = "UNC";
+    texts.type = "R";
+    texts.name = "Zone";
+    texts.lower_limit = "GND";
+    texts.upper_limit = "FL95";
+    texts.comment = "note";
+    texts.frequency = "123.500";
+    texts.callsign = "Info";
+    texts.code = "7000";
+    texts.id = "R12";
+    const struct {
+        const char* format;
+        const char* label;
+    } cases[] = {
+        {"{class} {lower} - {name}", "R GND - Zone"},  // {class} is the template's c
+        {"{type}|{upper}|{comment}", "R|FL95|note"},
+        {"{frequency} {callsign} {code} {id}", "123.500 Info 7000 R12"},
+        {"{{name}} {{{name}}}", "{name} {Zone}"},
+        {"c l h n #", "c l h n #"},  // letters stand as they are
+        {"", ""},
+        {"}}{{", "}{"},
+    };
+    for (const auto& c : cases) {
+        label_format format;
+        std::string unknown;
+        ASSERT_EQ(parse_label_format(c.format, format, unknown), label_format_error::none) << c.format;
+        EXPECT_TRUE(format.given);
+        std::string label;
+        expand_label_format(format, texts, label);
+        EXPECT_EQ(label, c.label) << c.format;
+    }
+}
+
+TEST(parse_label_format, refuses_unknown_fields_and_lone_braces) {
+    const struct {
+        const char* format;
+        label_format_error error;
+        const char* unknown;
+    } cases[] = {
+        {"{name} {height}", label_format_error::unknown_field, "{height}"},
+        {"{NAME}", label_format_error::unknown_field, "{NAME}"},
+        {"{}", label_format_error::unknown_field, "{}"},
+        {"{ name}", label_format_error::unknown_field, "{ name}"},
+        {"{name", label_format_error::unmatched_brace, ""},
+        {"name}", label_format_error::unmatched_brace, ""},
+        {"{{name}", label_format_error::unmatched_brace, ""},
+    };
+    for (const auto& c : cases) {
+        label_format format;
+        std::string unknown;
+        EXPECT_EQ(parse_label_format(c.format, format, unknown), c.error) << c.format;
+        EXPECT_EQ(unknown, c.unknown) << c.format;
+    }
+}
+
+TEST(finish_record, cuts_the_label_to_its_length_without_the_blanks_before_the_cut) {
+    const struct {
+        const char* name;
+        std::size_t length;
+        const char* label;
+    } cases[] = {
+        {"Zone one", 0, "Zone one"},    // no limit
+        {"Zone one", 8, "Zone one"},    // fits exactly
+        {"Zone one", 100, "Zone one"},
+        {"Zone one", 6, "Zone o"},
+        {"Zone one", 5, "Zone"},        // the cut ends in a blank
+        {"Zone   one", 7, "Zone"},
+        {"Zone\t one", 6, "Zone\t"},    // tabs stay, as in the texts
+        {"   Zone", 2, ""},
+    };
+    for (const auto& c : cases) {
+        conversion_state state;
+        std::string unknown;
+        parse_label_format("{name}", state.label_fields, unknown);
+        state.label_length = c.length;
+        state.record_open = true;
+        state.texts.name = c.name;
+        state.point_list = {{48.0, 17.0}};
+        ASSERT_TRUE(finish_record(state));
+        EXPECT_EQ(state.finished.label, c.label) << c.name << " " << c.length;
+    }
+}

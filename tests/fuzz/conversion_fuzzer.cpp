@@ -6,6 +6,9 @@
 // OpenAir text. Any other first byte means the default template, and every byte, the first one
 // included, is the OpenAir text; so OpenAir files, a byte-order mark included, are seeds as they are.
 // A first byte 0xC0 (which no UTF-8 text holds) before all that turns on --geodesic.
+// A first byte 0xC1 (nor this) before all that turns on the device map's labels and types: the
+// template bytes are read as a --label format when they make one, the next byte is the
+// --label-length (0: none), and every block has its group's line type.
 //
 // A failed check prints what was wrong, and where, and aborts.
 
@@ -18,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/airspace_group.h"
 #include "common/record.h"
 #include "mapout/map_writer.h"
 #include "run/conversion.h"
@@ -57,6 +61,13 @@ constexpr std::string_view EXPECTED_TRAILER = "\r\n";
 constexpr unsigned char TEMPLATE_MARK_FIRST = 0x80;
 constexpr unsigned char TEMPLATE_MARK_LAST = 0xBF;
 constexpr unsigned char GEODESIC_MARK = 0xC0;
+constexpr unsigned char DEVICE_MARK = 0xC1;
+
+// What the map's blocks must be under the device mark.
+struct device_checks {
+    bool types = false;
+    std::size_t label_length = 0;
+};
 
 [[noreturn]] void fail(const std::string& map, std::size_t at, const char* what) {
     const std::size_t from = at > 80 ? at - 80 : 0;
@@ -141,7 +152,14 @@ void check_data(const std::string& map, std::size_t line_start, std::string_view
     }
 }
 
-void check_map(const std::string& map) {
+bool is_group_line_type(std::string_view type) {
+    for (std::size_t g = 0; g < GROUP_COUNT; ++g) {
+        if (type == line_type_text(style_of(static_cast<airspace_group>(g)).line_type)) return true;
+    }
+    return false;
+}
+
+void check_map(const std::string& map, const device_checks& device) {
     if (map.find('\0') != std::string::npos) fail(map, map.find('\0'), "NUL byte in the map");
     if (!map.starts_with(EXPECTED_HEADER)) {
         std::size_t at = 0;
@@ -173,9 +191,13 @@ void check_map(const std::string& map) {
         if (line != "[RGN40]") fail(map, start, "expected [RGN40] or the trailer (an empty line)");
 
         start = at;
-        if (!next_line(line) || line != "Type=0x07") fail(map, start, "expected Type=0x07");
+        if (!device.types && (!next_line(line) || line != "Type=0x07")) fail(map, start, "expected Type=0x07");
+        if (device.types && (!next_line(line) || !line.starts_with("Type=") || !is_group_line_type(line.substr(5)))) {
+            fail(map, start, "expected a group's line type");
+        }
         start = at;
         if (!next_line(line) || !line.starts_with("Label=")) fail(map, start, "expected Label=");
+        if (device.label_length > 0 && line.size() - 6 > device.label_length) fail(map, start, "a label longer than --label-length");
         start = at;
         if (!next_line(line) || line != "Levels=3") fail(map, start, "expected Levels=3");
         start = at;
@@ -230,6 +252,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     conversion_state state;  // its default template is the one the program uses without one
+    device_checks device;
+    const bool device_map = !bytes.empty() && static_cast<unsigned char>(bytes[0]) == DEVICE_MARK;
+    if (device_map) bytes.remove_prefix(1);
     if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) == GEODESIC_MARK) {
         state.geodesic = true;
         bytes.remove_prefix(1);
@@ -246,6 +271,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (c != '\0' && c != '\r' && c != '\n') state.label_template += c;
         }
         bytes.remove_prefix(length);
+    }
+    map_settings settings;
+    if (device_map) {
+        std::string unknown;
+        if (parse_label_format(state.label_template, state.label_fields, unknown) != label_format_error::none) {
+            state.label_fields = label_format{};
+        }
+        if (!bytes.empty()) {
+            state.label_length = static_cast<unsigned char>(bytes[0]);
+            bytes.remove_prefix(1);
+        }
+        settings.types = true;
+        device = {true, state.label_length};
     }
 
     // Texts as the program reads them by default: UTF-8 decoded, 8-bit copied. The code pages are
@@ -265,6 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     outputs.map = &output;
     outputs.preview = &preview;
     outputs.warnings = &warnings;
+    outputs.map_header = &settings;
     line_reader reader;
     reader.memory = bytes;
 
@@ -278,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (warnings.count > 2 * reader.line_number + 1) fail(map, 0, "more warnings than lines");
     // A map without a block, the header and the trailer alone, never passes in silence.
     if (map.size() == EXPECTED_HEADER.size() + EXPECTED_TRAILER.size() && warnings.count == 0) fail(map, 0, "no airspace, and no warning");
-    check_map(map);
+    check_map(map, device);
     if (preview.bytes.failed) fail(map, 0, "preview.bytes.failed set on an in-memory preview");
     check_preview(map, std::string(buffered_text(preview.bytes)));
     return 0;

@@ -87,6 +87,9 @@ records=$root/tests/golden/records.txt
 { printf '\x8a[c] n: L-H'; cat "$records"; } >"$corpus/template_records.txt"
 { printf '\x8d#, C, l..h, N'; cat "$records"; } >"$corpus/template_other_records.txt"
 { printf '\x80'; cat "$records"; } >"$corpus/template_empty_records.txt"
+# 0xC1 first: the template is a --label format, the byte after it the --label-length, and the
+# blocks have their groups' line types.
+{ printf '\xc1\x98{name} {{x}} {frequency}\x0c'; cat "$records"; } >"$corpus/device_records.txt"
 pieces=0
 if [ -d "$shared" ]; then
   for file in "$shared"/*.txt; do

@@ -29,6 +29,29 @@ TEST(write_header, writes_the_fixed_header_block) {
               "\r\n");
 }
 
+TEST(write_header, names_the_map_by_its_settings) {
+    map_output output;
+    map_settings settings;
+    settings.id = "12345678";
+    settings.name = "Alps east";
+    write_header(output, settings);
+    const std::string_view text = buffered_text(output);
+    EXPECT_NE(text.find("\r\n[IMG ID]\r\nID=12345678\r\nName=Alps east\r\nPreprocess=F\r\n"), std::string_view::npos) << text;
+}
+
+TEST(write_record, types_a_block_by_its_group_when_asked) {
+    finished_record record = labelled("x", {{1.0, 2.0}});
+    record.group = airspace_group::danger;
+    map_output plain;
+    write_record(plain, record);
+    EXPECT_TRUE(buffered_text(plain).starts_with("[RGN40]\r\nType=0x07\r\nLabel=x\r\n"));
+    map_output typed;
+    write_record(typed, record, true);
+    EXPECT_TRUE(buffered_text(typed).starts_with("[RGN40]\r\nType=0x1d\r\nLabel=x\r\n")) << buffered_text(typed);
+    EXPECT_EQ(line_type_text(0x7), "0x07");
+    EXPECT_EQ(line_type_text(0x10f04), "0x10f04");
+}
+
 TEST(write_record, writes_one_polyline_block) {
     const struct {
         finished_record record;

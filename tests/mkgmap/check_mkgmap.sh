@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Converts OpenAir files and compiles their maps with mkgmap, all in one mkgmap run (one Java
-# start instead of one per map), then checks every map: mkgmap exits 0, logs no line with
-# "Exception:" or "SEVERE (global)", and writes a non-empty image for it. When the shared run
-# fails, each map is compiled again on its own, so that the failure names its map.
+# Converts OpenAir files with each group's line type and a TYP file (--typ), and compiles their
+# maps and TYP files with mkgmap, all in one mkgmap run (one Java start instead of one per map),
+# then checks every map: mkgmap exits 0, logs no line with "Exception:" or "SEVERE (global)", and
+# writes a non-empty image and TYP for it. When the shared run fails, each map is compiled again
+# on its own, so that the failure names its map. With READ_BACK=1 in the environment the images
+# are then read back with mkgmap's own reader classes (ReadBack.java, compiled against
+# mkgmap.jar): every (type, label) pair of a map must come back, and no other; mkgmap drops
+# outlines under about 100 m, whose pairs may be gone. Without javac the read-back is left out,
+# with a NOTE.
 # The line splitter's SEVERE lines ("... is about to be split (routing will be broken)") concern
 # routing, which an airspace map has none of: they are counted, not failed.
+# READBACK_CLASSES in the environment: a folder where ReadBack is compiled already.
 # usage: check_mkgmap.sh ZELKOR WORKDIR JOBS --example FILE.txt [OPTION...]
 #        check_mkgmap.sh ZELKOR WORKDIR JOBS --corpus CORPUS_DIR [OPTION...]
 # The OPTIONs are given to zelkor for every conversion.
@@ -18,6 +24,11 @@ options=("$@")
 SKIPPED=77
 TIMEOUT_S=300
 FIRST_MAP_NUMBER=42200100
+here=$(cd "$(dirname "$0")" && pwd)
+MKGMAP_JAR=${MKGMAP_JAR:-/usr/share/mkgmap/mkgmap.jar}
+# The TYP files' family, as zelkor writes it by default, and their code page.
+FAMILY_ID=4220
+CODE_PAGE=1250
 # A run of a few seconds: the quick compiler alone and one collector thread take half the CPU
 # time of the Java defaults. A Java that knows neither option ignores them.
 export JAVA_TOOL_OPTIONS="${JAVA_TOOL_OPTIONS:-} -XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC"
@@ -50,9 +61,9 @@ names=()
 for input in "${inputs[@]}"; do
   name=$(basename "$input" .txt)
   cat "$input" >"$maps/$name.txt" || exit 1
-  stdout=$(cd "$maps" && "$zelkor" "${options[@]}" "$name.txt")
+  stdout=$(cd "$maps" && "$zelkor" --typ "${options[@]}" "$name.txt")
   status=$?
-  if [ "$status" -ne 0 ] || [ -n "$stdout" ] || [ ! -s "$maps/$name.mp" ]; then
+  if [ "$status" -ne 0 ] || [ -n "$stdout" ] || [ ! -s "$maps/$name.mp" ] || [ ! -s "$maps/$name.typ.txt" ]; then
     fail "$name.txt: conversion failed (exit status $status, output: $stdout)"
   else
     names+=("$name")
@@ -69,8 +80,9 @@ compile() {
     args+=("--mapname=$number" "$name.mp")
     number=$((number + 1))
   done
-  (cd "$maps" && timeout --kill-after=10 $TIMEOUT_S mkgmap --output-dir="$out" --max-jobs="$jobs" "${args[@]}") \
-    >"$log" 2>&1
+  for name in "$@"; do args+=("$name.typ.txt"); done
+  (cd "$maps" && timeout --kill-after=10 $TIMEOUT_S mkgmap --output-dir="$out" --max-jobs="$jobs" \
+    --family-id=$FAMILY_ID --code-page=$CODE_PAGE --lower-case "${args[@]}") >"$log" 2>&1
   local status=$?
   if [ $status -eq 124 ] || [ $status -eq 137 ]; then
     echo "mkgmap did not finish within $TIMEOUT_S s"
@@ -101,8 +113,10 @@ if [ ${#names[@]} -gt 0 ]; then
   number=$FIRST_MAP_NUMBER
   for name in "${names[@]}"; do
     bytes=$(image_of "$work/img" $number)
-    if [ -z "$problem" ] && [ -n "$bytes" ]; then
-      echo "ok   $name.mp: $bytes bytes of map ($number.img)"
+    if [ -z "$problem" ] && [ -n "$bytes" ] && [ ! -s "$work/img/$name.typ.typ" ]; then
+      fail "$name.typ.txt: mkgmap wrote no $name.typ.typ"
+    elif [ -z "$problem" ] && [ -n "$bytes" ]; then
+      echo "ok   $name.mp: $bytes bytes of map ($number.img) and its TYP"
       report_severe "$work/mkgmap.log" "$name"
     else
       # The shared run went wrong: this map alone tells whether it is one of the causes.
@@ -126,5 +140,43 @@ if [ ${#names[@]} -gt 0 ]; then
     failures=$((failures + 1))
   fi
 fi
+# read_back: every image read back; each map's pairs compared with its image's.
+read_back() {
+  if ! command -v javac >/dev/null || ! command -v java >/dev/null || [ ! -r "$MKGMAP_JAR" ]; then
+    echo "NOTE: the images were not read back: javac, java or $MKGMAP_JAR is missing (Debian: apt-get install default-jdk-headless mkgmap)"
+    return
+  fi
+  # The reader compiled once for every test (READBACK_CLASSES), or here when it was not.
+  local classes=${READBACK_CLASSES:-}
+  if [ -z "$classes" ] || [ ! -s "$classes/ReadBack.class" ]; then
+    classes=$work/classes
+    if ! javac -d "$classes" -cp "$MKGMAP_JAR" "$here/ReadBack.java" >"$work/javac.log" 2>&1; then
+      fail "ReadBack.java does not compile against $MKGMAP_JAR:"; sed 's/^/  | /' "$work/javac.log"; return
+    fi
+  fi
+  local images=() number=$FIRST_MAP_NUMBER name
+  for name in "${names[@]}"; do images+=("$work/img/$number.img"); number=$((number + 1)); done
+  if ! java -cp "$MKGMAP_JAR:$classes" ReadBack --to-files "${images[@]}" >"$work/readback.log" 2>&1; then
+    fail "the images could not be read back:"; sed -n '1,20p' "$work/readback.log" | sed 's/^/  | /'; return
+  fi
+  number=$FIRST_MAP_NUMBER
+  for name in "${names[@]}"; do
+    local read=$work/img/$number.img.pairs lost extra
+    awk -v required=1 -f "$here/map_pairs.awk" "$maps/$name.mp" | sort -u >"$work/$name.required"
+    awk -v required=0 -f "$here/map_pairs.awk" "$maps/$name.mp" | sort -u >"$work/$name.all"
+    sort -u "$read" >"$work/$name.read"
+    lost=$(comm -23 "$work/$name.required" "$work/$name.read")
+    extra=$(comm -13 "$work/$name.all" "$work/$name.read")
+    if [ -n "$lost" ] || [ -n "$extra" ]; then
+      fail "$name.mp: the image does not hold the map's (type, label) pairs"
+      [ -z "$lost" ] || printf '%s\n' "$lost" | sed -n '1,10p' | sed 's/^/  | missing: /'
+      [ -z "$extra" ] || printf '%s\n' "$extra" | sed -n '1,10p' | sed 's/^/  | not in the map: /'
+    else
+      echo "ok   $name.mp: $(wc -l <"$work/$name.read") (type, label) pairs read back, types $(cut -f1 "$work/$name.read" | sort -u | tr '\n' ' ')"
+    fi
+    number=$((number + 1))
+  done
+}
+if [ "${READ_BACK:-0}" = 1 ] && [ "$failures" -eq 0 ] && [ ${#names[@]} -gt 0 ]; then read_back; fi
 if [ "$failures" -gt 0 ]; then echo "$failures problems in ${#inputs[@]} maps"; exit 1; fi
 echo "mkgmap compiled ${#names[@]} map(s) in one run of $milliseconds ms:" "${names[@]/%/.mp}"

@@ -646,6 +646,199 @@ bad.txt: 1 warning'
     row 1 "$strict_failed" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n' "$base" - --check empty.txt
     row_stdin=empty.txt row 1 "$strict_failed" $'<stdin>: warning: no airspace found\n<stdin>: 1 warning\n' "$base" - --check -
     ;;
+  types_table)
+    # Each record's class and type choose its group, and the group its line type.
+    rows=(
+      "P||0x1e" "|PROHIBITED|0x1e" "R||0x1c" "UNC|R|0x1c" "UNC|TRA|0x1c" "Q||0x1d" "UNC|DANGER|0x1d"
+      "CTR||0x29" "D|ATZ|0x29" "TMA||0x28" "CTA||0x28" "D|TMA|0x28" "A||0x1f" "C||0x1f" "E||0x1f"
+      "W||0x18" "G|GSEC|0x18" "RMZ||0x26" "UNC|TMZ|0x26" "F||0x15" "G||0x15" "FIR||0x19" "UNC|FIS|0x19"
+      "UNC||0x27" "UNC|ASRA|0x27" "||0x27" "XYZ||0x27"
+    )
+    : >t.txt
+    want=""
+    for row in "${rows[@]}"; do
+      IFS='|' read -r class type line_type <<<"$row"
+      [ -n "$class" ] && printf 'AC %s\r\n' "$class" >>t.txt
+      printf 'AN Zone\r\n' >>t.txt
+      [ -n "$type" ] && printf 'AY %s\r\n' "$type" >>t.txt
+      printf 'DP 48:00:00 N 017:00:00 E\r\nDP 48:06:00 N 017:00:00 E\r\n' >>t.txt
+      want+="Type=$line_type"$'\n'
+    done
+    run 0 "" --types t.txt
+    have=$(tr -d '\r' <t.mp | grep '^Type=')$'\n'
+    [ "$have" = "$want" ] || fail "line types: $(echo $have), expected $(echo $want)"
+    run 0 "" t.txt
+    [ "$(tr -d '\r' <t.mp | grep '^Type=' | sort -u)" = "Type=0x07" ] || fail "without --types not every block is 0x07"
+    ;;
+  map_identity)
+    two_records $'\r\n' >t.txt
+    run 0 "" --map-id 12345678 --map-name "Alps east" t.txt
+    { printf '%s' "${header/ID=42200100$'\r\n'Name=airspace/ID=12345678$'\r\n'Name=Alps east}"; two_records_map | tail -c +$((${#header} + 1)); } | expect_map t.mp
+    for bad in 1234567 123456789 1234567x "" -1234567; do
+      run 1 $'error: Option --map-id needs eight digits!\n' --map-id "$bad" t.txt
+    done
+    run 1 $'error: Option --map-name needs a name without a line break!\n' --map-name $'a\nb' t.txt
+    run 1 $'error: Option --map-name needs a name without a line break!\n' t.txt --map-name
+    for bad in 0 65536 x -1 +5 ""; do
+      run 1 $'error: Option --family-id needs a number from 1 to 65535!\n' --family-id "$bad" t.txt
+      run 1 $'error: Option --product-id needs a number from 1 to 65535!\n' --product-id="$bad" t.txt
+    done
+    run 1 $'error: Option --mkgmap needs a program!\n' --mkgmap "" t.txt
+    # With -o - the map's place is standard output, and messages go to standard error.
+    want_stderr="error: --typ and --img need a map file, not -o -!"
+    run 1 "" --typ -o - t.txt
+    want_stderr=""
+    run 1 $'error: --check writes no map: it takes neither --typ nor --img!\n' --check --img t.txt
+    ;;
+  label_format)
+    printf 'AC UNC\r\nAY R\r\nAN Ruchard  \r\nAL GND\r\nAH FL95\r\nAF 123.500\r\nAG Ruchard Info\r\nAX 7000\r\nAI R12\r\n*## note ##*\r\nDP 48:10:00 N 017:05:00 E\r\nDP 48:16:00 N 017:05:00 E\r\n' >t.txt
+    one_block() { printf '%s[RGN40]\r\nType=0x07\r\nLabel=%s\r\nLevels=3\r\nData0=(48.16667,17.08333),(48.26667,17.08333),(48.16667,17.08333)\r\n[END-RGN40]\r\n\r\n%s' "$header" "$1" "$trailer"; }
+    run 0 "" --label '{class}|{type}|{name}|{lower}|{upper}|{comment}|{frequency}|{callsign}|{code}|{id}|{{x}}' t.txt
+    one_block 'R|R|Ruchard|GND|FL95|note|123.500|Ruchard Info|7000|R12|{x}' | expect_map t.mp
+    run 0 "" --label '{name} {frequency}' --label-length 12 t.txt
+    one_block 'Ruchard 123.' | expect_map t.mp
+    # A cut that ends in blanks takes them away.
+    run 0 "" --label '{name}   {id}' --label-length 9 t.txt
+    one_block 'Ruchard' | expect_map t.mp
+    run 0 "" --label-length 3 "n l" t.txt
+    one_block 'Ruc' | expect_map t.mp
+    run 0 "" --label-length 100 t.txt
+    one_block 'R GND - Ruchard' | expect_map t.mp
+    rm t.mp
+    run 1 $'error: Unknown label field: {height}\n' --label '{name} {height}' t.txt
+    run 1 $'error: Unknown label field: {Name}\n' --label '{Name}' t.txt
+    run 1 $'error: Label format has an unmatched brace!\n' --label '{name' t.txt
+    run 1 $'error: Label format has an unmatched brace!\n' --label 'a}b' t.txt
+    run 1 $'error: Give either a label string or --label, not both!\n' --label '{name}' "n" t.txt
+    run 1 $'error: Give either a label string or --label, not both!\n' --label '{name}' --template n t.txt
+    run 1 $'error: Option --label needs a label format!\n' t.txt --label
+    run 1 $'error: Label string holds a line break!\n' --label $'{name}\n' t.txt
+    for bad in 0 -1 x ""; do run 1 $'error: Option --label-length needs a number from 1 up!\n' --label-length "$bad" t.txt; done
+    [ ! -e t.mp ] || fail "a refused command line wrote a map"
+    ;;
+  typ_file)
+    two_records $'\r\n' >t.txt
+    mkdir sub
+    run 0 "" --typ -o sub/y.mp t.txt
+    expect_files -C sub y.mp y.typ.txt
+    grep -q $'^Type=0x1f\r$' sub/y.mp || fail "--typ does not imply --types"
+    # The TYP file by hand: each group's type, width, day colour and its half for the night.
+    {
+      printf '[_id]\r\nFID=77\r\nProductCode=3\r\nCodePage=1250\r\n[end]\r\n\r\n'
+      for row in "0x1e|4|99|00|00|Prohibited (P)" "0x1c|4|dd|11|11|Restricted (R)" "0x1d|4|ee|66|22|Danger (Q)" \
+        "0x29|3|0b|3d|91|Control zone (CTR)" "0x28|3|1f|6f|d1|Control area (TMA, CTA)" \
+        "0x1f|2|5b|9b|e6|Controlled (A to E)" "0x18|2|2e|8b|3a|Gliding (W, GP, GS, GSEC)" \
+        "0x26|2|6f|7f|8f|Radio or transponder (RMZ, TMZ)" "0x15|2|7f|ae|3e|Uncontrolled (F, G)" \
+        "0x19|2|55|55|55|Flight information (FIR)" "0x27|2|90|90|90|Other"; do
+        IFS='|' read -r type width r g b title <<<"$row"
+        printf '[_line]\r\nType=%s\r\nUseOrientation=N\r\nLineWidth=%s\r\nXpm="0 0 2 0"\r\n' "$type" "$width"
+        printf '"1 c #%s%s%s"\r\n"2 c #%02x%02x%02x"\r\n' "$r" "$g" "$b" $((0x$r / 2)) $((0x$g / 2)) $((0x$b / 2))
+        printf 'String1=0x04,%s\r\n[end]\r\n\r\n' "$title"
+      done
+    } >want.typ
+    run 0 "" --typ --family-id 77 --product-id 3 t.txt
+    cmp -s want.typ t.typ.txt || { fail "t.typ.txt differs"; diff want.typ t.typ.txt | head; }
+    rm -f t.mp t.typ.txt
+    mkdir t.typ.txt
+    want_stderr="zelkor: cannot create TYP file t.typ.txt: Is a directory"
+    run 1 "$opening" --typ t.txt
+    want_stderr=""
+    [ ! -e t.mp ] || fail "t.mp written when its TYP file could not be"
+    ;;
+  img_stand_in | img_fails | img_no_image | img_missing | img_self_killed | img_interrupted)
+    # mkgmap stand-ins: each notes its arguments, then does what the case needs.
+    mkdir bin sub
+    two_records $'\r\n' >t.txt
+    put_old_map sub/y.img
+    stand_in() {  # stand_in BODY: bin/mkgmap, which runs BODY with $out as its --output-dir
+      printf '#!/bin/bash\nprintf "%%s\\n" "$@" >"%s/args"\nfor a; do case $a in --output-dir=*) out=${a#*=};; esac; done\n%s\n' \
+        "$work" "$1" >bin/mkgmap
+      chmod +x bin/mkgmap
+    }
+    no_work_folder() { [ -z "$(compgen -G 'sub/.zelkor-??????')" ] || fail "a temporary folder is left: $(ls -A sub)"; }
+    case $case_name in
+      img_stand_in)
+        stand_in 'echo chatter; echo "SEVERE (LineSizeSplitterFilter): split"; cat -- "$out"/*.mp >"$out/gmapsupp.img"; : >"$out/osmmap.tdb"'
+        PATH="$work/bin:$PATH" run 0 "" --img -o sub/y.mp t.txt
+        expect_files -C sub y.mp y.typ.txt y.img
+        cmp -s sub/y.mp sub/y.img || fail "sub/y.img is not what mkgmap wrote"
+        folder=$(sed -n 's/^--output-dir=//p' args)
+        want_args=("--output-dir=$folder" --gmapsupp --transparent --family-id=4220 --product-id=1
+          --family-name=airspace --mapname=42200100 --description=airspace --code-page=1250 --lower-case
+          --draw-priority=31 "$folder/y.mp" sub/y.typ.txt)
+        [[ $folder == sub/.zelkor-?????? ]] || fail "mkgmap's folder is $folder, not beside the map"
+        [ "$(cat args)" = "$(printf '%s\n' "${want_args[@]}")" ] || fail "mkgmap's arguments: $(cat args)"
+        run 0 "" --img --mkgmap bin/mkgmap --map-id 87654321 --map-name "Alps east" --family-id 77 --product-id 3 -o sub/z.map t.txt
+        expect_files -C sub y.mp y.typ.txt y.img z.map z.map.typ.txt z.map.img
+        for a in --family-id=77 --product-id=3 "--family-name=Alps east" --mapname=87654321 "--description=Alps east"; do
+          grep -q -x -e "$a" args || fail "mkgmap was not given $a"
+        done
+        grep -q -x '.*/z.map.mp' args || fail "mkgmap was not given the map under a name ending in .mp"
+        # A name that starts with a dash is given as ./NAME, so that mkgmap takes it for a file.
+        mkdir -- -d
+        PATH="$work/bin:$PATH" run 0 "" --img -o -d/w.mp t.txt
+        [ "$(tail -n 2 args | cut -c1-5 | tr '\n' ' ')" = "./-d/ ./-d/ " ] || fail "mkgmap's files: $(tail -n 2 args)"
+        expect_files -C ./-d w.mp w.typ.txt w.img
+        ;;
+      img_fails | img_no_image)
+        if [ "$case_name" = img_fails ]; then
+          stand_in 'echo "Time started"; echo "SEVERE (global): Exiting"; echo "Number of ExitExceptions: 1"; : >"$out/gmapsupp.img"; exit 1'
+          want_stderr=$'mkgmap: SEVERE \\(global\\): Exiting\nmkgmap: Number of ExitExceptions: 1\nzelkor: mkgmap exited with status 1'
+        else
+          stand_in 'echo "one line"; echo "and another"'
+          want_stderr=$'mkgmap: one line\nmkgmap: and another\nzelkor: mkgmap wrote no gmapsupp.img'
+        fi
+        PATH="$work/bin:$PATH" run 1 $'error: The map compiler failed!\n' --img -o sub/y.mp t.txt
+        expect_old_map sub/y.img
+        expect_files -C sub y.mp y.typ.txt y.img
+        ;;
+      img_missing)
+        want_stderr="zelkor: mkgmap is not on the PATH; install it \\(Debian: sudo apt-get install mkgmap\\), or give its path with --mkgmap PATH"
+        # The program alone runs with a PATH that holds no mkgmap.
+        printf '#!/bin/bash\nPATH="%s/bin" exec "%s" "$@"\n' "$work" "$zelkor" >without_mkgmap
+        chmod +x without_mkgmap
+        zelkor_itself=$zelkor zelkor=$work/without_mkgmap
+        run 1 $'error: mkgmap not found!\n' --img -o sub/y.mp t.txt
+        zelkor=$zelkor_itself
+        want_stderr="zelkor: cannot run bin/absent: No such file or directory"
+        run 1 $'error: mkgmap not found!\n' --img --mkgmap bin/absent -o sub/y.mp t.txt
+        : >bin/plain
+        want_stderr="zelkor: cannot run bin/plain: not an executable file"
+        run 1 $'error: mkgmap not found!\n' --img --mkgmap bin/plain -o sub/y.mp t.txt
+        expect_files -C sub y.img
+        expect_old_map sub/y.img
+        ;;
+      img_self_killed)
+        stand_in ': >"$out/gmapsupp.img"; kill -KILL $$'
+        want_stderr="zelkor: mkgmap was ended by signal 9"
+        PATH="$work/bin:$PATH" run 1 $'error: The map compiler failed!\n' --img -o sub/y.mp t.txt
+        expect_old_map sub/y.img
+        expect_files -C sub y.mp y.typ.txt y.img
+        ;;
+      img_interrupted)
+        # mkgmap starts a child of its own and waits; SIGTERM stops both and removes the folder.
+        stand_in 'echo $$ >"'"$work"'/mkgmap.pid"; : >"$out/gmapsupp.img"; sleep 60 & echo $! >"'"$work"'/child.pid"; wait'
+        PATH="$work/bin:$PATH" "$zelkor" --img -o sub/y.mp t.txt >stdout.bin 2>stderr.bin &
+        pid=$!
+        for ((i = 0; i < 1000; i++)); do [ -s child.pid ] && break; sleep 0.01; done
+        kill -s TERM "$pid"
+        wait "$pid"
+        status=$?
+        [ "$status" -eq 143 ] || fail "exit status $status, expected 143"
+        [ ! -s stdout.bin ] && [ ! -s stderr.bin ] || fail "output: $(cat stdout.bin stderr.bin)"
+        # Killed processes go at once; a zombie waiting for its reaper counts as gone.
+        for p in "$(cat mkgmap.pid)" "$(cat child.pid)"; do
+          for ((i = 0; i < 200; i++)); do
+            [ -e "/proc/$p" ] && ! grep -q '^State:.*Z' "/proc/$p/status" 2>/dev/null || break
+            sleep 0.01
+          done
+          [ "$i" -lt 200 ] || { fail "mkgmap's process $p still runs"; kill -KILL "$p"; }
+        done
+        expect_old_map sub/y.img
+        ;;
+    esac
+    no_work_folder
+    ;;
   *) fail "unknown case $case_name" ;;
 esac
 [ $failures -eq 0 ]

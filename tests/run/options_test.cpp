@@ -189,7 +189,8 @@ TEST(parse_options, takes_the_encoding_and_the_code_page_and_refuses_others) {
         const run_options o = parse(c.args);
         EXPECT_EQ(o.action, command::convert) << joined(c.args) << ": " << o.error;
         EXPECT_EQ(o.encoding, c.encoding) << joined(c.args);
-        EXPECT_EQ(o.code_page, c.code_page) << joined(c.args);
+        EXPECT_EQ(o.map.code_page, c.code_page) << joined(c.args);
+        EXPECT_EQ(o.device.code_page, static_cast<unsigned>(c.code_page)) << joined(c.args);
     }
     const std::string encodings = " (known: auto, utf-8, cp1250, cp1251, cp1252, cp1253, cp1254, cp1257, latin1)\n";
     const std::string pages = " (known: 1250, 1251, 1252, 1253, 1254, 1257)\n";
@@ -213,4 +214,48 @@ TEST(parse_options, takes_the_encoding_and_the_code_page_and_refuses_others) {
         EXPECT_EQ(o.action, command::refuse) << joined(c.args);
         EXPECT_EQ(o.error, c.message) << joined(c.args);
     }
+}
+
+TEST(parse_options, takes_the_device_map_options) {
+    const struct {
+        std::vector<const char*> args;
+        bool types;
+        bool typ;
+        bool img;
+    } cases[] = {
+        {{"x.txt"}, false, false, false},
+        {{"--types", "x.txt"}, true, false, false},
+        {{"--typ", "x.txt"}, true, true, false},  // the TYP file describes the groups' types
+        {{"--img", "x.txt"}, true, true, true},   // the device map needs its TYP file
+    };
+    for (const auto& c : cases) {
+        const run_options o = parse(c.args);
+        EXPECT_EQ(o.action, command::convert) << joined(c.args);
+        EXPECT_EQ(o.map.types, c.types) << joined(c.args);
+        EXPECT_EQ(o.typ, c.typ) << joined(c.args);
+        EXPECT_EQ(o.img, c.img) << joined(c.args);
+    }
+    const run_options o = parse({"--map-id", "00000001", "--map-name", "", "--family-id", "65535", "--product-id", "1",
+                                 "--mkgmap", "/opt/mkgmap", "--label", "{name}", "--label-length", "80", "x.txt"});
+    ASSERT_EQ(o.action, command::convert) << o.error;
+    EXPECT_EQ(o.map.id, "00000001");
+    EXPECT_EQ(o.map.name, "");
+    EXPECT_EQ(o.device.family_id, 65535);
+    EXPECT_EQ(o.device.product_id, 1);
+    EXPECT_EQ(o.mkgmap, "/opt/mkgmap");
+    EXPECT_TRUE(o.label_fields.given);
+    EXPECT_EQ(o.label_length, 80u);
+    const run_options defaults = parse({"x.txt"});
+    EXPECT_EQ(defaults.map.id, "42200100");
+    EXPECT_EQ(defaults.map.name, "airspace");
+    EXPECT_EQ(defaults.device.family_id, DEFAULT_FAMILY_ID);
+    EXPECT_FALSE(defaults.label_fields.given);
+}
+
+TEST(derive_typ_name, sits_beside_the_map) {
+    EXPECT_EQ(derive_typ_name("europe.mp"), "europe.typ.txt");
+    EXPECT_EQ(derive_typ_name("sub/y.mp"), "sub/y.typ.txt");
+    EXPECT_EQ(derive_typ_name("y.map"), "y.map.typ.txt");
+    EXPECT_EQ(derive_image_name("sub/y.mp"), "sub/y.img");
+    EXPECT_EQ(derive_image_name("y"), "y.img");
 }

@@ -53,7 +53,7 @@ constexpr std::string_view USAGE_BODY =
     " --family-id N     the TYP file's and the device map's family (4220)\n"
     " --product-id N    their product within the family (1)\n"
     " --encoding NAME\n"
-    "             read names in NAME: auto (default), utf-8, latin1, cp1250-1254, cp1257\n"
+    "             read names in: auto (default), utf-8, latin1, cp1250-1254, cp1257\n"
     " --code-page N\n"
     "             write labels in code page N: 1250 (default), 1251-1254, 1257\n"
     " -h, --help  print this text\n"

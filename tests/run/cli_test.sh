@@ -577,6 +577,11 @@ bad.txt: 1 warning'
     run 0 "" --strict --code-page 1252 in.txt
     grep -a -q $'^Label=D  - Cr\xe8che\r$' in.mp || fail "label not written in code page 1252"
     grep -a -q $'^CodePage=1252\r$' in.mp || fail "header does not declare code page 1252"
+    # A --label format's fields count as the template's do: the name lost a letter, the class none.
+    want_stderr=$'in.txt: note: 1 label lost letters that code page 1250 lacks \\(\xc3\xa8\\); --code-page 1252 holds them all'
+    run 0 "" --label '{name}' in.txt
+    want_stderr=""
+    run 0 "" --label '{class}' in.txt
     ;;
   encoding_refused)
     # Refused before anything is read or written.

@@ -2,7 +2,8 @@
 # Converts a copy of INPUT in WORKDIR and compares the map with EXPECTED byte for byte, and the
 # standard error with EXPECTED_STDERR (which need not exist: then it must be empty). The exit
 # status must be 0 and standard output empty: warnings change neither.
-# usage: check_golden.sh ZELKOR INPUT EXPECTED EXPECTED_STDERR WORKDIR (--default | --template TEMPLATE)
+# usage: check_golden.sh ZELKOR INPUT EXPECTED EXPECTED_STDERR WORKDIR (--default | --template TEMPLATE) [OPTION...]
+# The OPTIONs go on the command line before the template.
 set -u
 zelkor=$1 input=$2 expected=$3 expected_stderr=$4 work=$5
 shift 5
@@ -10,6 +11,8 @@ rm -rf "$work" && mkdir -p "$work"
 cp "$input" "$work/input.txt"
 args=()
 if [ "$1" = --template ]; then args=("$2"); fi
+shift 2
+args=("$@" "${args[@]}")
 stdout=$(cd "$work" && "$zelkor" "${args[@]}" input.txt 2>"$work/stderr.txt")
 status=$?
 failed=0

@@ -121,7 +121,15 @@ def cases(golden_dir):
             if t:
                 template = t.group(1).encode()
             i = re.search(r'INPUT (\w+)', rest)
-            yield name, (i.group(1) if i else name), template
+            o = re.search(r'OPTIONS ((?:--[\w-]+ [\w-]+ ?)+)', rest)
+            options = o.group(1).split() if o else []
+            settings = {"encoding": "auto", "code_page": 1250}
+            for key, value in zip(options[::2], options[1::2]):
+                if key == "--encoding":
+                    settings["encoding"] = value
+                elif key == "--code-page":
+                    settings["code_page"] = int(value)
+            yield name, (i.group(1) if i else name), template, settings
 
 
 def read(path):
@@ -145,10 +153,10 @@ def main(argv):
         return 1
     print("model: every worked example reproduced")
     passed = failed = 0
-    for name, input_name, template in cases(golden_dir):
+    for name, input_name, template, settings in cases(golden_dir):
         with open(os.path.join(golden_dir, input_name + ".txt"), "rb") as f:
             data = f.read()
-        map_bytes, err = model.convert(data, template)
+        map_bytes, err = model.convert(data, template, encoding=settings["encoding"], code_page=settings["code_page"])
         map_path = os.path.join(golden_dir, name + ".mp")
         err_path = os.path.join(golden_dir, name + ".stderr")
         if write:

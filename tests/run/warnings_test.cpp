@@ -98,6 +98,28 @@ TEST(finish_warnings, says_one_warning_and_nothing_for_none) {
     EXPECT_EQ(counted.count, 3u);
 }
 
+TEST(finish_warnings, prints_notes_after_the_warnings_and_before_the_summary_and_counts_none) {
+    captured out("a.txt");
+    warn_bad_bytes(out.report, 4, "AN Caf\xe9", "UTF-8");
+    add_note(out.report, "first note");
+    warn_line(out.report, 5, "XX", line_status::unknown_keyword);
+    add_note(out.report, "second note");
+    finish_warnings(out.report);
+    EXPECT_EQ(out.text(),
+              "a.txt:4: warning: AN line: not UTF-8, bad bytes written as ?: \"Caf\\xe9\"\n"
+              "a.txt:5: warning: line ignored: unknown keyword \"XX\"\n"
+              "a.txt: note: first note\n"
+              "a.txt: note: second note\n"
+              "a.txt: 2 warnings\n");
+    EXPECT_EQ(out.report.count, 2u);
+
+    captured notes_only("b.txt");
+    add_note(notes_only.report, "only a note");
+    finish_warnings(notes_only.report);
+    EXPECT_EQ(notes_only.text(), "b.txt: note: only a note\n");
+    EXPECT_EQ(notes_only.report.count, 0u);
+}
+
 // Whatever a line holds, its warning is one line of printable ASCII.
 TEST(warn_line, prints_one_printable_line_for_any_line) {
     std::mt19937 random(7);

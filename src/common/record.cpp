@@ -1,5 +1,6 @@
 #include "common/record.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/outline.h"
@@ -48,21 +49,36 @@ void trim_trailing_spaces(std::string& text) {
     text.erase(last == std::string::npos ? 0 : last + 1);
 }
 
-std::string_view label_class(const record_texts& texts) {
+namespace {
+
+record_text label_class_text(const record_texts& texts) {
     const std::string_view bare_class = strip_blanks(texts.airspace_class);
-    if ((bare_class.empty() || same_word(bare_class, UNCLASSIFIED)) && !strip_blanks(texts.type).empty()) return texts.type;
-    return texts.airspace_class;
+    if ((bare_class.empty() || same_word(bare_class, UNCLASSIFIED)) && !strip_blanks(texts.type).empty()) return &record_texts::type;
+    return &record_texts::airspace_class;
+}
+
+}  // namespace
+
+std::string_view label_class(const record_texts& texts) { return texts.*label_class_text(texts); }
+
+record_text template_text(char template_character, const record_texts& texts) {
+    switch (template_character) {
+        case 'c': case 'C': return label_class_text(texts);
+        case 'l': case 'L': return &record_texts::lower_limit;
+        case 'h': case 'H': return &record_texts::upper_limit;
+        case 'n': case 'N': return &record_texts::name;
+        case '#': return &record_texts::comment;
+        default: return nullptr;
+    }
 }
 
 void expand_label(std::string_view label_template, const record_texts& texts, std::string& label) {
     for (const char c : label_template) {
-        switch (c) {
-            case 'c': case 'C': label += label_class(texts); break;
-            case 'l': case 'L': label += texts.lower_limit; break;
-            case 'h': case 'H': label += texts.upper_limit; break;
-            case 'n': case 'N': label += texts.name; break;
-            case '#': label += texts.comment; break;
-            default: label += c; break;
+        const record_text field = template_text(c, texts);
+        if (field != nullptr) {
+            label += texts.*field;
+        } else {
+            label += c;
         }
     }
 }
@@ -83,20 +99,26 @@ constexpr field_name LABEL_FIELDS[] = {
 };
 
 std::string_view field_text(label_field field, const record_texts& texts) {
-    switch (field) {
-        case label_field::none: break;
-        case label_field::airspace_class: return label_class(texts);
-        case label_field::type: return texts.type;
-        case label_field::name: return texts.name;
-        case label_field::lower: return texts.lower_limit;
-        case label_field::upper: return texts.upper_limit;
-        case label_field::comment: return texts.comment;
-        case label_field::frequency: return texts.frequency;
-        case label_field::callsign: return texts.callsign;
-        case label_field::code: return texts.code;
-        case label_field::id: return texts.id;
+    const record_text text = format_text(field, texts);
+    return text != nullptr ? std::string_view(texts.*text) : std::string_view{};
+}
+
+// What the decoded texts that the label shows lost, in the order they were read.
+void gather_label_characters(conversion_state& state) {
+    const record_texts& texts = state.finished.texts;
+    const auto shown = [&](record_text field) {
+        if (state.label_fields.given) {
+            return std::any_of(state.label_fields.pieces.begin(), state.label_fields.pieces.end(),
+                               [&](const label_piece& piece) { return format_text(piece.field, texts) == field; });
+        }
+        return std::any_of(state.label_template.begin(), state.label_template.end(),
+                           [&](char c) { return template_text(c, texts) == field; });
+    };
+    for (const text_characters& value : state.decoded_values) {
+        if (!shown(value.field)) continue;
+        state.finished_lost += value.lost;
+        state.finished_characters += value.characters;
     }
-    return {};
 }
 
 void add_text(label_format& format, char c) {
@@ -105,6 +127,23 @@ void add_text(label_format& format, char c) {
 }
 
 }  // namespace
+
+record_text format_text(label_field field, const record_texts& texts) {
+    switch (field) {
+        case label_field::none: break;
+        case label_field::airspace_class: return label_class_text(texts);
+        case label_field::type: return &record_texts::type;
+        case label_field::name: return &record_texts::name;
+        case label_field::lower: return &record_texts::lower_limit;
+        case label_field::upper: return &record_texts::upper_limit;
+        case label_field::comment: return &record_texts::comment;
+        case label_field::frequency: return &record_texts::frequency;
+        case label_field::callsign: return &record_texts::callsign;
+        case label_field::code: return &record_texts::code;
+        case label_field::id: return &record_texts::id;
+    }
+    return nullptr;
+}
 
 label_format_error parse_label_format(std::string_view text, label_format& format, std::string& unknown_field) {
     format = label_format{};
@@ -159,7 +198,10 @@ bool finish_record(conversion_state& state) {
     done.pieces.clear();
     done.single_point = false;
     // Without a point there is no outline to draw, and any point written would be invented.
-    if (state.point_list.empty()) return false;
+    if (state.point_list.empty()) {
+        state.decoded_values.clear();
+        return false;
+    }
     done.label.clear();
     if (state.label_fields.given) {
         expand_label_format(state.label_fields, done.texts, done.label);
@@ -170,6 +212,12 @@ bool finish_record(conversion_state& state) {
         // A label cut short ends where the cut fell, without the blanks before it.
         done.label.resize(state.label_length);
         trim_trailing_spaces(done.label);
+    }
+    state.finished_lost.clear();
+    state.finished_characters.clear();
+    if (!state.decoded_values.empty()) [[unlikely]] {
+        gather_label_characters(state);
+        state.decoded_values.clear();
     }
     done.group = group_of(done.texts.airspace_class, done.texts.type);
     const geo_point first = state.point_list.front();

@@ -15,6 +15,12 @@ constexpr std::int32_t STEPS_PER_TURN = 100;
 // The label template when the command line gives none.
 constexpr std::string_view DEFAULT_LABEL_TEMPLATE = "c l - n";
 
+// The code page the map declares, and writes its labels in, when the command line names none.
+constexpr int DEFAULT_CODE_PAGE = 1250;
+
+// Decodes the header values of a file that is not copied byte for byte (src/text/).
+struct text_codec;
+
 // Decimal degrees, latitude first; north and east positive.
 struct geo_point {
     double latitude = 0.0;
@@ -35,6 +41,16 @@ struct record_texts {
     std::string code;            // AX: the transponder code
     std::string id;              // AI
     std::string activation;      // AA: activation times
+};
+
+// One of a record's texts.
+using record_text = std::string record_texts::*;
+
+// The characters beyond ASCII of one decoded header value, and those the map's code page lacks.
+struct text_characters {
+    record_text field = nullptr;
+    std::u32string lost;
+    std::u32string characters;
 };
 
 // A run of the outline's points, [first, end), that is drawn as a block of its own.
@@ -106,6 +122,7 @@ struct conversion_state {
     label_format label_fields;      // --label: takes the template's place when given
     std::size_t label_length = 0;   // --label-length: the most bytes of a label; 0 for no limit
     std::int32_t steps_per_turn = STEPS_PER_TURN;
+    text_codec* text = nullptr;  // none: header values are copied byte for byte
     bool geodesic = false;  // circles and arcs on the WGS84 ellipsoid instead of a flat earth
 
     // The line being read, counted from 1, so that a record knows where it stands.
@@ -129,9 +146,14 @@ struct conversion_state {
     double radius_m = 0.0;
     double arc_end_distance_m = 0.0;  // arc_end's distance from the centre, as the last arc measured it
     std::vector<geo_point> point_list;  // the outline in input order; grows as needed
+    std::vector<text_characters> decoded_values;  // only the record's values beyond ASCII
 
     // The record that ended last.
     finished_record finished;
+    // Of the texts in its label, when they were decoded: what the code page lacks, and every
+    // character beyond ASCII.
+    std::u32string finished_lost;
+    std::u32string finished_characters;
 };
 
 inline std::size_t point_count(const conversion_state& state) { return state.point_list.size(); }
@@ -145,6 +167,12 @@ bool finish_record(conversion_state& state);
 // The class as the label's "c" gives it: the type instead, when the class is empty or UNC and
 // the type holds more than blanks and tabs.
 std::string_view label_class(const record_texts& texts);
+
+// The text a template character stands for, or none for a character that stands for itself.
+record_text template_text(char template_character, const record_texts& texts);
+
+// The text a --label field stands for, or none for literal text.
+record_text format_text(label_field field, const record_texts& texts);
 
 // Appends the label that the template makes of the record's texts.
 void expand_label(std::string_view label_template, const record_texts& texts, std::string& label);

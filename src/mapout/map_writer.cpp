@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "common/fixed_format.h"
@@ -22,7 +23,9 @@ constexpr std::string_view HEADER_NAME = "\r\nName=";
 constexpr std::string_view HEADER =
     "\r\n"
     "Preprocess=F\r\n"
-    "CodePage=1250\r\n"
+    "CodePage=";
+constexpr std::string_view HEADER_AFTER_CODE_PAGE =
+    "\r\n"
     "TreSize=1311\r\n"
     "POIIndex=N\r\n"
     "Levels=5\r\n"
@@ -96,6 +99,8 @@ void write_header(map_output& output, const map_settings& settings) {
     append(output, HEADER_NAME);
     append(output, settings.name);
     append(output, HEADER);
+    append(output, std::to_string(settings.code_page));
+    append(output, HEADER_AFTER_CODE_PAGE);
 }
 
 std::string line_type_text(unsigned type) {

@@ -15,6 +15,7 @@ struct map_settings {
     std::string id{"42200100"};  // --map-id: eight digits
     std::string name{"airspace"};  // --map-name
     bool types = false;          // --types: each group's own line type instead of 0x07 for all
+    int code_page = DEFAULT_CODE_PAGE;  // --code-page: the one the labels are written in
 };
 
 void write_header(map_output& output, const map_settings& settings = {});

@@ -12,6 +12,7 @@
 #include "geometry/constants.h"
 #include "geometry/shapes.h"
 #include "openair/coordinate_parser.h"
+#include "openair/header_text.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ constexpr std::size_t VALUE_POSITION = 3;
 // V lines: "V D=+" and "V X=...": the sub-key at 2, its value at 4.
 constexpr std::size_t V_SUBKEY_POSITION = 2;
 constexpr std::size_t V_VALUE_POSITION = 4;
-// Comment lines: "*## " before the text, and six characters dropped at the end of the line.
-constexpr std::size_t COMMENT_POSITION = 4;
-constexpr std::size_t COMMENT_WINDOW_END_CUT = 3;
-constexpr std::size_t COMMENT_TEXT_END_CUT = 3;
 
 std::string_view tail(std::string_view line, std::size_t position) {
     return position < line.size() ? line.substr(position) : std::string_view{};
@@ -94,14 +91,14 @@ line_outcome open_for_shape(conversion_state& state) {
 
 line_outcome apply_comment(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::other);
-    state.texts.comment.assign(comment_text(line));
+    store_comment(state, &record_texts::comment, line);
     return outcome;
 }
 
 line_outcome apply_class(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::klass);
     state.has_class = true;
-    state.texts.airspace_class.assign(tail(line, VALUE_POSITION));
+    store_text(state, &record_texts::airspace_class, tail(line, VALUE_POSITION));
     return outcome;
 }
 
@@ -109,14 +106,14 @@ line_outcome apply_name(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::name);
     state.has_name = true;
     state.name_line = state.line_number;
-    state.texts.name.assign(tail(line, VALUE_POSITION));
+    store_text(state, &record_texts::name, tail(line, VALUE_POSITION));
     return outcome;
 }
 
 line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::other);
     state.lower_line = state.line_number;
-    state.texts.lower_limit.assign(tail(line, VALUE_POSITION));
+    store_text(state, &record_texts::lower_limit, tail(line, VALUE_POSITION));
     return outcome;
 }
 
@@ -124,7 +121,7 @@ line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
 template <std::string record_texts::*field>
 line_outcome apply_text(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::other);
-    (state.texts.*field).assign(tail(line, VALUE_POSITION));
+    store_text(state, field, tail(line, VALUE_POSITION));
     return outcome;
 }
 
@@ -363,16 +360,7 @@ constexpr keyword_entry KEYWORDS[] = {
 
 }  // namespace
 
-std::string_view comment_text(std::string_view line) {
-    // The window from position 4 that leaves out the last three characters...
-    if (line.size() < COMMENT_POSITION + COMMENT_WINDOW_END_CUT) return {};
-    std::string_view window = line.substr(COMMENT_POSITION, line.size() - COMMENT_POSITION - COMMENT_WINDOW_END_CUT);
-    // ...without its leading blanks and its own last three characters.
-    const std::size_t blanks = window.find_first_not_of(' ');
-    window.remove_prefix(blanks == std::string_view::npos ? window.size() : blanks);
-    if (window.size() <= COMMENT_TEXT_END_CUT) return {};
-    return window.substr(0, window.size() - COMMENT_TEXT_END_CUT);
-}
+std::string_view comment_text(std::string_view line) { return comment_cut(line); }
 
 std::string_view line_keyword(std::string_view line) {
     // A plain scan: find_first_of calls memchr for every byte of the keyword.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "openair/line_interpreter.h"
+#include "text/text_codec.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ bool map_failed(const conversion_outputs& outputs) { return outputs.map != nullp
 // False once the preview has failed. The map's failures are checked at every line, as before.
 bool write_finished(conversion_outputs& outputs, const conversion_state& state) {
     if (outputs.map != nullptr) write_record(*outputs.map, state.finished, outputs.map_header != nullptr && outputs.map_header->types);
+    if (!state.finished_characters.empty()) [[unlikely]] {
+        count_label(*state.text, state.finished_lost, state.finished_characters);
+    }
     if (outputs.preview == nullptr) return true;
     write_preview_record(*outputs.preview, state.finished);
     return !outputs.preview->bytes.failed;
@@ -49,8 +53,13 @@ void warn_about_line(warning_report& report, std::size_t line_number, std::strin
     }
 }
 
-void finish(conversion_outputs& outputs) {
-    if (outputs.warnings != nullptr) finish_warnings(*outputs.warnings);
+void finish(conversion_outputs& outputs, const text_codec* text) {
+    if (outputs.warnings == nullptr) return;
+    if (text != nullptr) {
+        const std::string note = lost_letters_note(*text);
+        if (!note.empty()) add_note(*outputs.warnings, note);
+    }
+    finish_warnings(*outputs.warnings);
 }
 
 }  // namespace
@@ -60,19 +69,35 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
 
+    // The interpreter reaches the codec only once values are decoded; until then, and all through
+    // an 8-bit file, they are copied as their bytes.
+    text_codec* const text = state.text;
+    if (text != nullptr && text->mode != text_mode::decoding) state.text = nullptr;
     bool any_airspace = false;
     std::string_view line;
     while (!map_failed(outputs) && read_line(reader, line)) {
         state.line_number = reader.line_number;
+        // Only a byte beyond ASCII decides the encoding, or forms no character.
+        const bool beyond_ascii = !reader.ascii_so_far;
+        if (beyond_ascii && text != nullptr && state.text == nullptr) {
+            decide_encoding(*text, line, reader.byte_order_mark);
+            if (text->mode == text_mode::decoding) state.text = text;
+        }
         const line_outcome outcome = interpret_line(state, line);
         if (outcome.status != line_status::applied) [[unlikely]] {
             if (outputs.warnings != nullptr) warn_about_line(*outputs.warnings, reader.line_number, line, outcome.status, state);
         }
         if (outcome.ended == record_end::finished) any_airspace = true;
         if (outcome.ended != record_end::none && !take_record(outputs, state, outcome.ended)) break;
+        // After the record this line ended, whose warnings name earlier lines.
+        if (beyond_ascii && state.text != nullptr && text->bad_bytes) [[unlikely]] {
+            text->bad_bytes = false;
+            if (outputs.warnings != nullptr) warn_bad_bytes(*outputs.warnings, reader.line_number, line, encoding_description(text->encoding));
+        }
     }
+    state.text = text;
     if (reader.failed || writing_failed(outputs)) {
-        finish(outputs);
+        finish(outputs, text);
         return;
     }
     const record_end last = finish_input(state);
@@ -88,5 +113,5 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     if (outputs.filter != nullptr && outputs.warnings != nullptr && !writing_failed(outputs)) {
         report_filter(*outputs.filter, *outputs.warnings);
     }
-    finish(outputs);
+    finish(outputs, text);
 }

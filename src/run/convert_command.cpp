@@ -16,6 +16,7 @@
 #include "run/line_reader.h"
 #include "run/map_compiler.h"
 #include "run/replacing_file.h"
+#include "text/text_codec.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ constexpr const char* IMAGE_IS_INPUT = "error: The device map would replace the 
 constexpr const char* MKGMAP_NOT_FOUND = "error: mkgmap not found!\n";
 constexpr const char* COMPILER_FAILED = "error: The map compiler failed!\n";
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
+constexpr const char* CODE_PAGE_MISSING = "error: Code page not available!\n";
 
 // The fixed message, and the reason on standard error.
 int fail(std::FILE* messages, const char* message, const std::string& reason) {
@@ -127,6 +129,11 @@ std::FILE* message_stream(const run_options& options) { return writes_standard_o
 int run_convert(const run_options& options) {
     std::FILE* const messages = message_stream(options);
     install_interrupt_handlers();
+    // Before any file is touched: a system whose iconv(3) lacks the code pages can't write labels.
+    text_codec text;
+    if (!open_text_codec(text, options.encoding, options.map.code_page)) {
+        return fail(messages, CODE_PAGE_MISSING, "iconv cannot read code page " + std::to_string(options.map.code_page) + " or the input's encoding: " + std::strerror(errno));
+    }
     // The device map needs mkgmap: without it, nothing is converted.
     std::string mkgmap;
     if (options.img) {
@@ -196,11 +203,13 @@ int run_convert(const run_options& options) {
     }
     preview_output preview;
     preview.bytes.file = preview_file.file;
+    preview.code_page = options.map.code_page;
     conversion_state state;
     state.label_template = options.label_template;
     state.geodesic = options.geodesic;
     state.label_fields = options.label_fields;
     state.label_length = options.label_length;
+    state.text = &text;
     line_reader reader;
     reader.file = input;
     warning_report warnings;

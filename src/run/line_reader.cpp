@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/text_codec.h"
+
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
@@ -18,6 +20,7 @@ bool fill(line_reader& reader) {
         reader.block.assign(reader.memory.begin(), reader.memory.end());
         reader.position = 0;
         reader.end = reader.block.size();
+        reader.ascii_so_far = reader.ascii_so_far && is_ascii(reader.memory);
         return true;
     }
     reader.block.resize(INPUT_BLOCK_BYTES);
@@ -32,6 +35,8 @@ bool fill(line_reader& reader) {
     }
     reader.position = 0;
     reader.end = got;
+    // A whole block at a time, so that an ASCII file's lines need no look of their own.
+    reader.ascii_so_far = reader.ascii_so_far && is_ascii(std::string_view(reader.block.data(), got));
     return got > 0;
 }
 
@@ -61,6 +66,7 @@ bool read_line(line_reader& reader, std::string_view& line) {
         const std::string_view head(reader.block.data(), reader.end);
         if (head.starts_with(BYTE_ORDER_MARK)) {
             reader.position = BYTE_ORDER_MARK.size();
+            reader.byte_order_mark = true;
             if (!fill(reader)) return false;
         }
     }

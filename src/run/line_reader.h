@@ -14,6 +14,8 @@ struct line_reader {
     std::size_t position = 0;
     std::size_t end = 0;
     bool started = false;       // the byte-order mark check has been made
+    bool byte_order_mark = false;  // the input starts with a UTF-8 byte-order mark, which was skipped
+    bool ascii_so_far = true;   // no byte read yet is 0x80 or above, so neither is any line's
     bool exhausted = false;     // nothing more to read
     bool skip_line_feed = false;  // the last line ended at a CR; a LF right after it belongs to it
     bool failed = false;        // reading the file failed

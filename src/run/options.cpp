@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <utility>
+#include <optional>
 #include <vector>
 
 #include "common/airspace_group.h"
@@ -19,6 +20,8 @@ constexpr std::string_view LABEL_IS_A_FILE = "error: The label string is a file'
 constexpr std::string_view TEMPLATE_TWICE = "error: The label string is given twice!\n";
 constexpr std::string_view STANDARD_INPUT_NEEDS_MAP = "error: Reading standard input needs -o MAP!\n";
 constexpr std::string_view PREVIEW_NEEDS_MAP_FILE = "error: --svg needs a map file, not -o -!\n";
+constexpr std::string_view UNKNOWN_ENCODING = "error: Unknown encoding: ";
+constexpr std::string_view UNKNOWN_CODE_PAGE = "error: Unknown code page: ";
 constexpr std::string_view CHECK_WRITES_NO_MAP = "error: --check writes no map: it takes neither -o nor --svg!\n";
 constexpr std::string_view UNKNOWN_LABEL_FIELD = "error: Unknown label field: ";
 constexpr std::string_view UNMATCHED_BRACE = "error: Label format has an unmatched brace!\n";
@@ -74,6 +77,25 @@ bool set_strict(run_options& o, std::string_view) {
 }
 bool set_check(run_options& o, std::string_view) {
     o.check = true;
+    return true;
+}
+// "error: Unknown encoding: X (known: auto, utf-8, ...)", left in o.error for apply_option.
+bool refuse_value(run_options& o, std::string_view message, std::string_view value, const std::string& known) {
+    o.error = std::string(message).append(value).append(" (known: ").append(known).append(")\n");
+    return false;
+}
+bool set_encoding(run_options& o, std::string_view value) {
+    const std::optional<input_encoding> encoding = encoding_named(value);
+    if (!encoding) return refuse_value(o, UNKNOWN_ENCODING, value, encoding_names());
+    o.encoding = *encoding;
+    return true;
+}
+bool set_code_page(run_options& o, std::string_view value) {
+    const std::optional<int> page = code_page_named(value);
+    if (!page) return refuse_value(o, UNKNOWN_CODE_PAGE, value, code_page_names());
+    // The map declares it, the TYP file and mkgmap are given it, and the labels are written in it.
+    o.map.code_page = *page;
+    o.device.code_page = static_cast<unsigned>(*page);
     return true;
 }
 bool set_geodesic(run_options& o, std::string_view) {
@@ -174,6 +196,8 @@ constexpr option_row OPTIONS[] = {
     {"--map-name", 0, "a name without a line break", set_map_name},
     {"--family-id", 0, "a number from 1 to 65535", set_family_id},
     {"--product-id", 0, "a number from 1 to 65535", set_product_id},
+    {"--encoding", 0, "an encoding name", set_encoding},
+    {"--code-page", 0, "a code page number", set_code_page},
     {"--below", 0, "an altitude", set_below},
     {"--only", 0, "a list of words", set_only},
     {"--skip", 0, "a list of words", set_skip},

@@ -8,6 +8,7 @@
 #include "common/record.h"
 #include "mapout/map_writer.h"
 #include "mapout/typ_writer.h"
+#include "text/encodings.h"
 
 // Longest input file name accepted.
 constexpr std::size_t MAX_INPUT_NAME = 254;
@@ -37,13 +38,14 @@ struct run_options {
     bool strict = false;   // --strict: any warning fails the run
     bool check = false;    // --check: warnings as with --strict, and no map at all
     bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
-    map_settings map;      // --map-id, --map-name, --types
+    map_settings map;      // --map-id, --map-name, --types, --code-page
     bool typ = false;      // --typ: the TYP file beside the map (implies --types)
     bool img = false;      // --img: the device's map file beside the map (implies --typ)
     typ_settings device;   // --family-id, --product-id
     std::string mkgmap;    // --mkgmap PATH; empty: found on the PATH
     label_format label_fields;     // --label FORMAT
     std::size_t label_length = 0;  // --label-length N; 0 for no limit
+    input_encoding encoding = input_encoding::automatic;  // --encoding NAME
     std::string below;     // --below ALT as typed, a flight level or a height above sea level; empty: none
     std::vector<std::string> only;  // --only LIST, its words without the blanks around them
     std::vector<std::string> skip;  // --skip LIST

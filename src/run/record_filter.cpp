@@ -71,7 +71,7 @@ void note_unmatched(warning_report& report, std::string_view option, const std::
         text.append(" ");
         append_quoted(text, word.word);
         text.append(" matches no group, class or type");
-        note(report, 0, text);
+        add_note(report, text);
     }
 }
 
@@ -132,5 +132,5 @@ void report_filter(const record_filter& filter, warning_report& report) {
     std::string text = std::to_string(filter.left_out);
     text.append(" of ").append(std::to_string(filter.total)).append(filter.total == 1 ? " airspace" : " airspaces");
     text.append(" left out by ").append(filter.described);
-    note(report, 0, text);
+    add_note(report, text);
 }

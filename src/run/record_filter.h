@@ -36,5 +36,6 @@ bool keeps_record(record_filter& filter, const finished_record& record, warning_
 // A record that writes nothing still names classes and types of the file.
 void see_record(record_filter& filter, const record_texts& texts);
 
-// The notes at the end: each word that matched nothing, then how many records were left out.
+// The notes for the end of the report: each word that matched nothing, then how many records
+// were left out.
 void report_filter(const record_filter& filter, warning_report& report);

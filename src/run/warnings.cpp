@@ -148,6 +148,16 @@ void warn_single_point(warning_report& report, std::size_t first_line, std::size
     warn(report, name_line, text);
 }
 
+void warn_bad_bytes(warning_report& report, std::size_t line_number, std::string_view line, std::string_view encoding) {
+    const std::string_view keyword = line_keyword(line);
+    std::string text;
+    text.append(keyword).append(" line: not ").append(encoding).append(", bad bytes written as ?: ");
+    append_quoted(text, keyword.size() < line.size() ? line.substr(keyword.size() + 1) : std::string_view{});
+    warn(report, line_number, text);
+}
+
+void add_note(warning_report& report, std::string_view text) { report.notes.emplace_back(text); }
+
 void warn_unnamed_record(warning_report& report, std::size_t line_number) {
     warn(report, line_number, "record written without a name: it has no AN line");
 }
@@ -162,7 +172,9 @@ void warn_no_airspace(warning_report& report) {
 }
 
 void finish_warnings(warning_report& report) {
-    if (report.count == 0 || report.stream == nullptr) return;
+    if (report.stream == nullptr) return;
+    for (const std::string& text : report.notes) note(report, 0, text);
+    if (report.count == 0) return;
     std::string summary;
     append_file_name(summary, report.input_name);
     summary.append(": ").append(std::to_string(report.count)).append(report.count == 1 ? " warning\n" : " warnings\n");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "openair/line_interpreter.h"
 
@@ -14,6 +15,7 @@ struct warning_report {
     std::FILE* stream = nullptr;  // none: warnings are only counted
     std::size_t count = 0;
     bool stream_failed = false;   // a warning could not be printed; later ones are only counted
+    std::vector<std::string> notes;  // printed after the warnings, before the summary
 };
 
 // Quoted values keep this many bytes of their text; a cut one is followed by "...".
@@ -34,6 +36,13 @@ void warn_single_point(warning_report& report, std::size_t first_line, std::size
 // A record that writes no block because it has no point, reported at its AN line.
 void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name);
 
+// A header line whose bytes are not all characters of the input's encoding: "not UTF-8".
+void warn_bad_bytes(warning_report& report, std::size_t line_number, std::string_view line, std::string_view encoding);
+
+// "FILE: note: TEXT", printed by finish_warnings after the warnings. A note is no warning: it
+// counts neither for the summary nor for --strict.
+void add_note(warning_report& report, std::string_view text);
+
 // A record that is written with an empty name because it has no AN line, reported at its first
 // line.
 void warn_unnamed_record(warning_report& report, std::size_t line_number);
@@ -42,10 +51,12 @@ void warn_unnamed_record(warning_report& report, std::size_t line_number);
 // about the whole file, so without a line number.
 void warn_no_airspace(warning_report& report);
 
-// A note at a line of the input, or (line 0) of the whole file.
+// A note at a line of the input, printed at once; line 0: of the whole file. A note is no
+// warning: it counts neither for the summary nor for --strict.
 void note(warning_report& report, std::size_t line_number, std::string_view text);
 
-// "FILE: N warnings" (or "FILE: 1 warning") after the last warning; nothing when there was none.
+// The notes, then "FILE: N warnings" (or "FILE: 1 warning") after the last warning; nothing
+// when there was none.
 void finish_warnings(warning_report& report);
 
 // Appends text in double quotes, so that it stays on one line and can't drive a terminal: every

@@ -1,35 +1,12 @@
 #include "svgout/label_text.h"
 
-#include <array>
-
 namespace {
 
 constexpr unsigned char FIRST_CONTROL_AFTER_SPACE = 0x7F;  // DEL
 constexpr unsigned char FIRST_PRINTABLE = 0x20;
-constexpr unsigned char FIRST_UPPER_HALF = 0x80;
-constexpr char32_t UNDEFINED = REPLACEMENT_CHARACTER;
-
-// Code page 1250 from 0x80 on, as Windows defines it.
-constexpr std::array<char32_t, 128> UPPER_HALF = {
-    0x20AC, UNDEFINED, 0x201A, UNDEFINED, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
-    UNDEFINED, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,     // 0x88
-    UNDEFINED, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,     // 0x90
-    UNDEFINED, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,     // 0x98
-    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,        // 0xA0
-    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,        // 0xA8
-    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,        // 0xB0
-    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,        // 0xB8
-    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,        // 0xC0
-    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,        // 0xC8
-    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,        // 0xD0
-    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,        // 0xD8
-    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,        // 0xE0
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,        // 0xE8
-    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,        // 0xF0
-    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,        // 0xF8
-};
-
-constexpr char32_t TWO_BYTE_LIMIT = 0x800;  // every character here is below 0x10000
+constexpr char32_t FIRST_UPPER_HALF = 0x80;
+constexpr char32_t TWO_BYTE_LIMIT = 0x800;
+constexpr char32_t LAST_OF_THREE_BYTES = 0xFFFF;  // every character of an 8-bit code page is up to it
 constexpr unsigned SIX_BITS = 0x3F;
 
 void append_utf8(std::string& out, char32_t c) {
@@ -47,19 +24,22 @@ void append_utf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-char32_t cp1250_character(unsigned char byte) {
+char32_t label_character(const code_page_table& code_page, unsigned char byte) {
     if (byte < FIRST_PRINTABLE || byte == FIRST_CONTROL_AFTER_SPACE) return REPLACEMENT_CHARACTER;
-    if (byte < FIRST_UPPER_HALF) return byte;
-    return UPPER_HALF[byte - FIRST_UPPER_HALF];
+    const char32_t c = code_page.characters[byte];
+    // A C1 control character is no more shown than a C0 one, and one beyond U+FFFF is none of
+    // an 8-bit code page's.
+    if ((c >= FIRST_UPPER_HALF && c < FIRST_UPPER_HALF + FIRST_PRINTABLE) || c > LAST_OF_THREE_BYTES) return REPLACEMENT_CHARACTER;
+    return c;
 }
 
-std::size_t append_label_text(std::string& out, std::string_view label) {
+std::size_t append_label_text(std::string& out, std::string_view label, const code_page_table& code_page) {
     for (const char c : label) {
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
-            default: append_utf8(out, cp1250_character(static_cast<unsigned char>(c))); break;
+            default: append_utf8(out, label_character(code_page, static_cast<unsigned char>(c))); break;
         }
     }
     return label.size();  // one byte, one character

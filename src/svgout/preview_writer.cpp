@@ -182,6 +182,7 @@ void append_transform(std::string& out, const preview_projection& p) {
 }  // namespace
 
 void start_preview(preview_output& output) {
+    if (!load_code_page(output.labels, code_page_iconv_name(output.code_page))) fail(output, errno);
     append(output.bytes, START);
     output.size_at = append_blanks(output, SIZE_FIELD_CHARS);
     append(output.bytes, ">\n<title>Airspaces written by zelkor ");
@@ -210,7 +211,7 @@ void write_preview_record(preview_output& output, const finished_record& record)
         // A closed outline is closed here too; a piece cut at the antimeridian is a line, as on the map.
         append(output.bytes, record.pieces.empty() ? "Z\"><title>" : "\"><title>");
         output.text.clear();
-        const std::size_t characters = append_label_text(output.text, record.label);
+        const std::size_t characters = append_label_text(output.text, record.label, output.labels);
         append(output.bytes, output.text);
         append(output.bytes, "</title></path>\n");
         if (characters > 0 && outline.any) spool_name(output, outline, characters);

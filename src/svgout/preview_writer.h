@@ -13,6 +13,7 @@
 
 #include "common/block_output.h"
 #include "common/record.h"
+#include "text/text_codec.h"
 #include "common/airspace_group.h"
 
 struct spool_closer {
@@ -45,9 +46,12 @@ struct preview_output {
     // The names, with their outline's centre and extent, until the scale shows which fit.
     std::unique_ptr<std::FILE, spool_closer> spool;
     std::string text;  // a label on its way, reused
+    int code_page = DEFAULT_CODE_PAGE;  // the map's: the labels' bytes are read in it
+    code_page_table labels;             // that code page, loaded by start_preview
 };
 
-// Writes the start of the picture, up to the group of outlines.
+// Writes the start of the picture, up to the group of outlines. Fails when iconv(3) lacks the
+// code page.
 void start_preview(preview_output& output);
 
 // Writes one finished record as one outline for each of its map blocks: the same points, in the

@@ -120,7 +120,7 @@ for input in "${inputs[@]}"; do
     problem="exit status $status, expected 0; output: $stdout"
   elif [ -n "$stdout" ]; then
     problem="unexpected output: $stdout"
-  elif [ "$(cat "$work/$name.stderr")" != "$(expected_warnings "$name")" ]; then
+  elif [ "$(grep -v -F "$name.txt: note: " "$work/$name.stderr")" != "$(expected_warnings "$name")" ]; then
     problem="warnings other than the known ones: $(head -n 5 "$work/$name.stderr")"
   elif [ ! -f "$work/$name.mp" ]; then
     problem="no map file $name.mp"
@@ -142,7 +142,7 @@ for input in "${inputs[@]}"; do
       elif ! cmp -s "$work/$name.model.mp" "$work/$name.mp"; then
         problem="the map differs from the model's: $(cmp "$work/$name.model.mp" "$work/$name.mp")"
       elif ! cmp -s "$work/$name.model.stderr" "$work/$name.stderr"; then
-        problem="the warnings differ from the model's"
+        problem="the warnings or notes differ from the model's: $(diff "$work/$name.model.stderr" "$work/$name.stderr" | head -n 5)"
       elif [ "$below_status" -ne 0 ] || [ -n "$below_stdout" ]; then
         problem="${below[*]}: exit status $below_status, output: $below_stdout"
       elif ! cmp -s "$work/$name.below.model.mp" "$work/$name.below.mp"; then

@@ -30,6 +30,7 @@
 #include "run/record_filter.h"
 #include "run/warnings.h"
 #include "svgout/preview_writer.h"
+#include "text/text_codec.h"
 
 namespace {
 
@@ -287,6 +288,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         device = {true, state.label_length};
     }
 
+    // Texts as the program reads them by default: UTF-8 decoded, 8-bit copied. The code pages are
+    // loaded once; each input starts from a fresh copy.
+    static const text_codec loaded = [] {
+        text_codec codec;
+        if (!open_text_codec(codec, input_encoding::automatic, DEFAULT_CODE_PAGE)) std::abort();
+        return codec;
+    }();
+    text_codec text = loaded;
+    state.text = &text;
+
     map_output output;
     preview_output preview;
     warning_report warnings;  // counted, not printed
@@ -307,9 +318,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string map(buffered_text(output));  // without a file: the whole map
     if (reader.failed) fail(map, 0, "reader.failed set on an in-memory input");
     if (output.failed) fail(map, 0, "output.failed set on an in-memory map");
-    // At most one warning a line, and one more at the end: for the last record, or for an input
-    // without airspace (whose first AN line, if any, ended no record and so warned nothing).
-    if (warnings.count > reader.line_number + 1) fail(map, 0, "more warnings than lines");
+    // At most two warnings a line (its own, or its bytes that form no character, and the record
+    // it ended), and one more at the end: for the last record, or for an input without airspace
+    // (whose first AN line, if any, ended no record and so warned nothing).
+    if (warnings.count > 2 * reader.line_number + 1) fail(map, 0, "more warnings than lines");
     // A map without a block, the header and the trailer alone, never passes in silence: a warning
     // says so, or the filter's note that counts what it left out.
     if (map.size() == EXPECTED_HEADER.size() + EXPECTED_TRAILER.size() && warnings.count == 0 && filter.left_out == 0) {

@@ -53,8 +53,8 @@ done
 built=0
 for pid in "${pids[@]}"; do wait "$pid" || built=1; done
 fuzzer=$work/conversion_fuzzer
-# GeographicLib draws the --geodesic shapes.
-if [ $built -ne 0 ] || ! "$cxx" "${flags[@]}" "${objects[@]}" -lGeographicLib -o "$fuzzer"; then
+# GeographicLib draws the --geodesic shapes; libutf8proc normalizes the decoded texts.
+if [ $built -ne 0 ] || ! "$cxx" "${flags[@]}" "${objects[@]}" -lGeographicLib -lutf8proc -o "$fuzzer"; then
   echo "FAILED: building the fuzz target"
   exit 1
 fi

@@ -2,8 +2,8 @@
 # Converts a copy of INPUT in WORKDIR and compares the map with EXPECTED byte for byte, and the
 # standard error with EXPECTED_STDERR (which need not exist: then it must be empty). The exit
 # status must be 0 and standard output empty: warnings change neither.
-# OPTIONs go before the template and the input.
 # usage: check_golden.sh ZELKOR INPUT EXPECTED EXPECTED_STDERR WORKDIR (--default | --template TEMPLATE) [OPTION...]
+# The OPTIONs go on the command line before the template.
 set -u
 zelkor=$1 input=$2 expected=$3 expected_stderr=$4 work=$5
 shift 5
@@ -12,7 +12,8 @@ cp "$input" "$work/input.txt"
 args=()
 if [ "$1" = --template ]; then args=("$2"); fi
 shift 2
-stdout=$(cd "$work" && "$zelkor" "$@" "${args[@]}" input.txt 2>"$work/stderr.txt")
+args=("$@" "${args[@]}")
+stdout=$(cd "$work" && "$zelkor" "${args[@]}" input.txt 2>"$work/stderr.txt")
 status=$?
 failed=0
 if [ "$status" -ne 0 ]; then echo "exit status $status, expected 0; output: $stdout"; failed=1; fi

@@ -177,8 +177,16 @@ def cases(golden_dir):
                 template = t.group(1).encode()
             i = re.search(r'INPUT (\w+)', rest)
             o = re.search(r'OPTIONS (.*)$', rest)
-            options = [w.encode() for w in shlex.split(o.group(1))] if o else []
-            yield name, (i.group(1) if i else name), template, options
+            options = shlex.split(o.group(1)) if o else []
+            settings = {"encoding": "auto", "code_page": 1250, "filters": []}
+            for key, value in zip(options[::2], options[1::2]):
+                if key == "--encoding":
+                    settings["encoding"] = value
+                elif key == "--code-page":
+                    settings["code_page"] = int(value)
+                else:
+                    settings["filters"] += [key.encode(), value.encode()]
+            yield name, (i.group(1) if i else name), template, settings
 
 
 def read(path):
@@ -202,10 +210,11 @@ def main(argv):
         return 1
     print("model: every worked example reproduced")
     passed = failed = 0
-    for name, input_name, template, options in cases(golden_dir):
+    for name, input_name, template, settings in cases(golden_dir):
         with open(os.path.join(golden_dir, input_name + ".txt"), "rb") as f:
             data = f.read()
-        map_bytes, err = model.convert(data, template, options=options)
+        map_bytes, err = model.convert(data, template, encoding=settings["encoding"], code_page=settings["code_page"],
+                                       options=settings["filters"])
         map_path = os.path.join(golden_dir, name + ".mp")
         err_path = os.path.join(golden_dir, name + ".stderr")
         if write:

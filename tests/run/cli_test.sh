@@ -567,6 +567,29 @@ bad.txt: 1 warning'
     run 0 "" --strict good.txt
     two_records_map | expect_map good.mp
     ;;
+  strict_note)
+    # A note is no warning: --strict writes the map, and the note has no summary line after it.
+    printf 'AC D\r\nAN Cr\xc3\xa8che\r\nDP 48:10:00 N 017:05:00 E\r\nDP 48:20:00 N 017:05:00 E\r\nDP 48:20:00 N 017:15:00 E\r\n' >in.txt
+    want_stderr=$'in.txt: note: 1 label lost letters that code page 1250 lacks \\(\xc3\xa8\\); --code-page 1252 holds them all'
+    run 0 "" --strict in.txt
+    grep -a -q $'^Label=D  - Creche\r$' in.mp || fail "label not written in code page 1250"
+    want_stderr=""
+    run 0 "" --strict --code-page 1252 in.txt
+    grep -a -q $'^Label=D  - Cr\xe8che\r$' in.mp || fail "label not written in code page 1252"
+    grep -a -q $'^CodePage=1252\r$' in.mp || fail "header does not declare code page 1252"
+    # A --label format's fields count as the template's do: the name lost a letter, the class none.
+    want_stderr=$'in.txt: note: 1 label lost letters that code page 1250 lacks \\(\xc3\xa8\\); --code-page 1252 holds them all'
+    run 0 "" --label '{name}' in.txt
+    want_stderr=""
+    run 0 "" --label '{class}' in.txt
+    ;;
+  encoding_refused)
+    # Refused before anything is read or written.
+    two_records $'\r\n' >in.txt
+    run 1 $'error: Unknown encoding: utf8 (known: auto, utf-8, cp1250, cp1251, cp1252, cp1253, cp1254, cp1257, latin1)\n' --encoding utf8 in.txt
+    run 1 $'error: Unknown code page: 65001 (known: 1250, 1251, 1252, 1253, 1254, 1257)\n' --code-page=65001 in.txt
+    [ ! -e in.mp ] || fail "in.mp written"
+    ;;
   command_lines)
     base=$fixtures
     label_file=$'error: The label string is a file\'s name; one run converts one file!\n'

@@ -185,6 +185,51 @@ TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
     EXPECT_TRUE(writes_standard_output(parse({"--bogus", "-o", "-", "x.txt"})));
 }
 
+TEST(parse_options, takes_the_encoding_and_the_code_page_and_refuses_others) {
+    const struct {
+        std::vector<const char*> args;
+        input_encoding encoding;
+        int code_page;
+    } taken[] = {
+        {{"x.txt"}, input_encoding::automatic, 1250},
+        {{"--encoding", "utf-8", "x.txt"}, input_encoding::utf8, 1250},
+        {{"--encoding=latin1", "--code-page", "1252", "x.txt"}, input_encoding::latin1, 1252},
+        {{"--encoding", "UTF-8", "--code-page=1257", "n", "x.txt"}, input_encoding::utf8, 1257},
+        {{"--encoding", "cp1253", "--code-page", "1253", "x.txt"}, input_encoding::cp1253, 1253},
+        {{"--code-page", "1251", "--code-page", "1254", "x.txt"}, input_encoding::automatic, 1254},  // the last counts
+        {{"--encoding", "auto", "x.txt"}, input_encoding::automatic, 1250},
+    };
+    for (const auto& c : taken) {
+        const run_options o = parse(c.args);
+        EXPECT_EQ(o.action, command::convert) << joined(c.args) << ": " << o.error;
+        EXPECT_EQ(o.encoding, c.encoding) << joined(c.args);
+        EXPECT_EQ(o.map.code_page, c.code_page) << joined(c.args);
+        EXPECT_EQ(o.device.code_page, static_cast<unsigned>(c.code_page)) << joined(c.args);
+    }
+    const std::string encodings = " (known: auto, utf-8, cp1250, cp1251, cp1252, cp1253, cp1254, cp1257, latin1)\n";
+    const std::string pages = " (known: 1250, 1251, 1252, 1253, 1254, 1257)\n";
+    const struct {
+        std::vector<const char*> args;
+        std::string message;
+    } refused[] = {
+        {{"--encoding", "utf8", "x.txt"}, "error: Unknown encoding: utf8" + encodings},
+        {{"--encoding", "cp1255", "x.txt"}, "error: Unknown encoding: cp1255" + encodings},
+        {{"--encoding=", "x.txt"}, "error: Unknown encoding: " + encodings},
+        {{"--encoding"}, "error: Option --encoding needs an encoding name!\n"},
+        {{"--code-page", "65001", "x.txt"}, "error: Unknown code page: 65001" + pages},
+        {{"--code-page", "01250", "x.txt"}, "error: Unknown code page: 01250" + pages},
+        {{"--code-page=cp1252", "x.txt"}, "error: Unknown code page: cp1252" + pages},
+        {{"--code-page"}, "error: Option --code-page needs a code page number!\n"},
+        {{"x.txt", "--code-page", "1252", "--encoding", "bogus"}, "error: Unknown encoding: bogus" + encodings},  // anywhere
+        {{"--encodings", "x.txt"}, "error: Unknown option: --encodings\n"},
+    };
+    for (const auto& c : refused) {
+        const run_options o = parse(c.args);
+        EXPECT_EQ(o.action, command::refuse) << joined(c.args);
+        EXPECT_EQ(o.error, c.message) << joined(c.args);
+    }
+}
+
 TEST(parse_options, takes_the_device_map_options) {
     const struct {
         std::vector<const char*> args;

@@ -98,13 +98,35 @@ TEST(finish_warnings, says_one_warning_and_nothing_for_none) {
     EXPECT_EQ(counted.count, 3u);
 }
 
+TEST(finish_warnings, prints_notes_after_the_warnings_and_before_the_summary_and_counts_none) {
+    captured out("a.txt");
+    warn_bad_bytes(out.report, 4, "AN Caf\xe9", "UTF-8");
+    add_note(out.report, "first note");
+    warn_line(out.report, 5, "XX", line_status::unknown_keyword);
+    add_note(out.report, "second note");
+    finish_warnings(out.report);
+    EXPECT_EQ(out.text(),
+              "a.txt:4: warning: AN line: not UTF-8, bad bytes written as ?: \"Caf\\xe9\"\n"
+              "a.txt:5: warning: line ignored: unknown keyword \"XX\"\n"
+              "a.txt: note: first note\n"
+              "a.txt: note: second note\n"
+              "a.txt: 2 warnings\n");
+    EXPECT_EQ(out.report.count, 2u);
+
+    captured notes_only("b.txt");
+    add_note(notes_only.report, "only a note");
+    finish_warnings(notes_only.report);
+    EXPECT_EQ(notes_only.text(), "b.txt: note: only a note\n");
+    EXPECT_EQ(notes_only.report.count, 0u);
+}
+
 // Notes are printed where they come, but count for nothing; an option's value in one can't break
 // its line.
 TEST(note, prints_at_a_line_or_of_the_file_and_is_not_counted) {
     captured out("a.txt");
     note(out.report, 4, "lower limit not understood, kept: \"NOTAM\"");
     warn_line(out.report, 5, "XX", line_status::unknown_keyword);
-    note(out.report, 0, "1 of 2 airspaces left out by --skip a\nb\x1b");
+    add_note(out.report, "1 of 2 airspaces left out by --skip a\nb\x1b");
     finish_warnings(out.report);
     EXPECT_EQ(out.text(), "a.txt:4: note: lower limit not understood, kept: \"NOTAM\"\n"
                           "a.txt:5: warning: line ignored: unknown keyword \"XX\"\n"
@@ -113,7 +135,7 @@ TEST(note, prints_at_a_line_or_of_the_file_and_is_not_counted) {
     EXPECT_EQ(out.report.count, 1u);
 
     captured alone("b.txt");
-    note(alone.report, 0, "x");
+    add_note(alone.report, "x");
     finish_warnings(alone.report);
     EXPECT_EQ(alone.text(), "b.txt: note: x\n");  // no summary without a warning
 }

@@ -4,7 +4,18 @@
 
 #include "svgout/label_text.h"
 
+namespace {
+
+code_page_table page_table(int page) {
+    code_page_table table;
+    EXPECT_TRUE(load_code_page(table, code_page_iconv_name(page))) << page;
+    return table;
+}
+
+}  // namespace
+
 TEST(append_label_text, decodes_code_page_1250_and_escapes_markup) {
+    const code_page_table cp1250 = page_table(1250);
     const std::string fffd = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
     const struct {
         std::string label;
@@ -30,45 +41,33 @@ TEST(append_label_text, decodes_code_page_1250_and_escapes_markup) {
     };
     for (const auto& c : cases) {
         std::string out = "before ";
-        EXPECT_EQ(append_label_text(out, c.label), c.characters) << c.label;
+        EXPECT_EQ(append_label_text(out, c.label, cp1250), c.characters) << c.label;
         EXPECT_EQ(out, "before " + c.text) << c.label;
     }
 }
 
-TEST(append_label_text, gives_every_byte_one_character_of_well_formed_xml_text) {
-    for (int b = 0; b < 256; ++b) {
-        std::string out;
-        ASSERT_EQ(append_label_text(out, std::string(1, static_cast<char>(b))), 1u);
-        const auto lead = static_cast<unsigned char>(out[0]);
-        // One UTF-8 sequence of the length its first byte announces, or one escape.
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (out[0] == '&') {
-            EXPECT_TRUE(out == "&amp;" || out == "&lt;" || out == "&gt;") << b;
-            continue;
-        }
-        ASSERT_EQ(out.size(), length) << b;
-        for (std::size_t i = 1; i < length; ++i) EXPECT_EQ(static_cast<unsigned char>(out[i]) & 0xC0, 0x80) << b;
-        EXPECT_GE(lead, 0x20) << b;
-        EXPECT_NE(lead, 0x7F) << b;
-        if (length == 2) {
-            // Neither a C1 control character (U+0080 to U+009F) nor an overlong form.
-            const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(out[1]) & 0x3Fu);
-            EXPECT_GE(code, 0xA0u) << b;
+TEST(append_label_text, gives_every_byte_one_character_of_well_formed_xml_text_in_every_code_page) {
+    for (const int page : CODE_PAGES) {
+        const code_page_table table = page_table(page);
+        for (int b = 0; b < 256; ++b) {
+            std::string out;
+            ASSERT_EQ(append_label_text(out, std::string(1, static_cast<char>(b)), table), 1u);
+            const auto lead = static_cast<unsigned char>(out[0]);
+            // One UTF-8 sequence of the length its first byte announces, or one escape.
+            const std::size_t length = lead < 0x80 ? 1 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+            if (out[0] == '&') {
+                EXPECT_TRUE(out == "&amp;" || out == "&lt;" || out == "&gt;") << page << " " << b;
+                continue;
+            }
+            ASSERT_EQ(out.size(), length) << page << " " << b;
+            for (std::size_t i = 1; i < length; ++i) EXPECT_EQ(static_cast<unsigned char>(out[i]) & 0xC0, 0x80) << page << " " << b;
+            EXPECT_GE(lead, 0x20) << page << " " << b;
+            EXPECT_NE(lead, 0x7F) << page << " " << b;
+            if (length == 2) {
+                // Neither a C1 control character (U+0080 to U+009F) nor an overlong form.
+                const unsigned code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(out[1]) & 0x3Fu);
+                EXPECT_GE(code, 0xA0u) << page << " " << b;
+            }
         }
     }
-}
-
-TEST(cp1250_character, maps_bytes_to_their_characters) {
-    const struct {
-        unsigned char byte;
-        char32_t character;
-    } cases[] = {
-        {0x00, 0xFFFD}, {0x09, 0xFFFD}, {0x0A, 0xFFFD}, {0x1F, 0xFFFD}, {0x20, 0x20},   {0x7E, 0x7E},
-        {0x7F, 0xFFFD}, {0x80, 0x20AC}, {0x81, 0xFFFD}, {0x83, 0xFFFD}, {0x88, 0xFFFD}, {0x8A, 0x0160},
-        {0x8C, 0x015A}, {0x8F, 0x0179}, {0x90, 0xFFFD}, {0x96, 0x2013}, {0x98, 0xFFFD}, {0x99, 0x2122},
-        {0x9F, 0x017A}, {0xA5, 0x0104}, {0xB9, 0x0105}, {0xBD, 0x02DD}, {0xC3, 0x0102}, {0xD0, 0x0110},
-        {0xD9, 0x016E}, {0xDE, 0x0162}, {0xDF, 0x00DF}, {0xE3, 0x0103}, {0xF0, 0x0111}, {0xF5, 0x0151},
-        {0xFB, 0x0171}, {0xFE, 0x0163}, {0xFF, 0x02D9},
-    };
-    for (const auto& c : cases) EXPECT_EQ(cp1250_character(c.byte), c.character) << static_cast<int>(c.byte);
 }

@@ -1,0 +1,47 @@
+#include "openair/header_text.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool decoding(const conversion_state& state) { return state.text != nullptr && state.text->mode == text_mode::decoding; }
+
+// A value stored again replaces what the earlier one brought.
+void forget_value(conversion_state& state, record_text field) {
+    std::erase_if(state.decoded_values, [&](const text_characters& value) { return value.field == field; });
+}
+
+void store_decoded(conversion_state& state, record_text field, std::u32string_view text) {
+    text_characters value;
+    value.field = field;
+    std::string& out = state.texts.*field;
+    out.clear();
+    encode_text(*state.text, text, out, value.lost, value.characters);
+    if (!value.characters.empty()) state.decoded_values.push_back(std::move(value));
+}
+
+}  // namespace
+
+void store_decoded_text(conversion_state& state, record_text field, std::string_view value) {
+    forget_value(state, field);
+    if (!decoding(state) || is_ascii(value)) {
+        (state.texts.*field).assign(value);
+        return;
+    }
+    std::u32string text;
+    decode_text(*state.text, value, text);
+    store_decoded(state, field, text);
+}
+
+void store_decoded_comment(conversion_state& state, record_text field, std::string_view line) {
+    forget_value(state, field);
+    if (!decoding(state) || is_ascii(line)) {
+        (state.texts.*field).assign(comment_cut(line));
+        return;
+    }
+    std::u32string text;
+    decode_text(*state.text, line, text);
+    store_decoded(state, field, comment_cut(std::u32string_view(text)));
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The labels of the corpus maps: UTF-8 files are written in the declared code page, with the
+# letters it lacks brought to their base letters, 8-bit and ASCII files byte for byte as they
+# are (check_labels.py). The counts are those of an independent reading of the ten files: 37
+# labels of fr-ffvp-2026.txt lose letters in code page 1250 and none in 1252, 2 of
+# fr-openaip-2025.txt (its two double-encoded names), and the 68 non-ASCII names of cz-wpa.txt
+# change and lose nothing. de-daec-2025.txt read as Latin-1 gives the map that auto gives.
+# usage: check_labels.sh ZELKOR CORPUS_DIR WORKDIR
+# ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Exits 77 (skipped)
+# without the corpus folder or without python3.
+set -u
+zelkor=$1 corpus=${ZELKOR_CORPUS_DIR:-$2} work=$3
+check=$(cd "$(dirname "$0")" && pwd)/check_labels.py
+if [ ! -d "$corpus" ]; then
+  echo "SKIPPED: no OpenAir corpus at $corpus (give a folder of OpenAir .txt files as" \
+    "ZELKOR_CORPUS_DIR=DIR in the environment of ctest, or to cmake as -DZELKOR_CORPUS_DIR=DIR)"
+  exit 77
+fi
+if ! command -v python3 >/dev/null; then
+  echo "SKIPPED: no python3, whose codecs the labels are checked against (Debian: apt-get install python3)"
+  exit 77
+fi
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+declare -A known=([fr-ffvp-2026]="37 75" [fr-openaip-2025]="2 2" [cz-wpa]="0 68" [ch-flyland-2016]="0 0"
+  [sk-lzbb]="0 0")
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+# convert NAME MAP [OPTION...]: the file's map with the name alone as its label.
+convert() {
+  local name=$1 map=$2
+  shift 2
+  "$zelkor" "$@" -o "$map" n "$corpus/$name.txt" >/dev/null 2>"$map.stderr" || fail "$name.txt: zelkor failed: $(cat "$map.stderr")"
+}
+
+shopt -s nullglob
+for input in "$corpus"/*.txt; do
+  name=$(basename "$input" .txt)
+  convert "$name" "$name.mp"
+  # shellcheck disable=SC2086
+  python3 "$check" "$input" "$name.mp" 1250 ${known[$name]:-} || fail "$name.txt"
+  # The note counts the same labels; the corpus test checks the warnings.
+  lost=${known[$name]:-0}
+  lost=${lost%% *}
+  notes=$(grep -F ": note: " "$name.mp.stderr")
+  if [ "$lost" -eq 0 ]; then
+    [ -z "$notes" ] || fail "$name.txt notes: $notes"
+  elif [[ $notes != "$corpus/$name.txt: note: $lost labels lost letters that code page 1250 lacks ("* ]]; then
+    fail "$name.txt: no note of $lost labels: $notes"
+  fi
+done
+
+if [ -f "$corpus/fr-ffvp-2026.txt" ]; then
+  convert fr-ffvp-2026 ffvp-1252.mp --code-page 1252
+  python3 "$check" "$corpus/fr-ffvp-2026.txt" ffvp-1252.mp 1252 0 75 || fail "fr-ffvp-2026.txt with --code-page 1252"
+  ! grep -q -F ": note: " ffvp-1252.mp.stderr || fail "fr-ffvp-2026.txt with --code-page 1252 notes: $(cat ffvp-1252.mp.stderr)"
+fi
+if [ -f "$corpus/de-daec-2025.txt" ]; then
+  convert de-daec-2025 daec-latin1.mp --encoding latin1
+  cmp daec-latin1.mp de-daec-2025.mp || fail "de-daec-2025.txt read as Latin-1 differs from its map under auto"
+fi
+[ $failures -eq 0 ]

@@ -32,12 +32,15 @@ bool take_record(conversion_outputs& outputs, const conversion_state& state, rec
     const finished_record& record = state.finished;
     if (ended == record_end::empty) {
         if (outputs.warnings != nullptr) warn_empty_record(*outputs.warnings, record.name_line, record.texts.name);
+        if (outputs.filter != nullptr) see_record(*outputs.filter, record.texts);
         return true;
     }
     if (record.name_line == 0 && outputs.warnings != nullptr) warn_unnamed_record(*outputs.warnings, record.first_line);
     if (record.single_point && outputs.warnings != nullptr) {
         warn_single_point(*outputs.warnings, record.first_line, record.name_line, record.texts.name);
     }
+    // One decision a record, so that the map and the preview hold the same records.
+    if (outputs.filter != nullptr && !keeps_record(*outputs.filter, record, outputs.warnings)) return true;
     return write_finished(outputs, state);
 }
 
@@ -107,5 +110,8 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
         flush_output(*outputs.map);
     }
     if (outputs.preview != nullptr && !map_failed(outputs)) finish_preview(*outputs.preview);
+    if (outputs.filter != nullptr && outputs.warnings != nullptr && !writing_failed(outputs)) {
+        report_filter(*outputs.filter, *outputs.warnings);
+    }
     finish(outputs, text);
 }

@@ -4,6 +4,7 @@
 #include "common/record.h"
 #include "mapout/map_writer.h"
 #include "run/line_reader.h"
+#include "run/record_filter.h"
 #include "run/warnings.h"
 #include "svgout/preview_writer.h"
 
@@ -13,6 +14,7 @@ struct conversion_outputs {
     preview_output* preview = nullptr;  // none without --svg
     warning_report* warnings = nullptr;  // where lines not understood are reported; none: nowhere
     const map_settings* map_header = nullptr;  // the map's identity and types; none: the defaults
+    record_filter* filter = nullptr;     // the records left out; none: every record is written
 };
 
 // Reads lines until the input ends, reading fails or writing fails. The state brings the
@@ -20,5 +22,6 @@ struct conversion_outputs {
 // outputs.preview->failed for the caller to report; the map's bytes are flushed to its file, if it
 // has one, and the preview is finished after a complete map. Every line that is not understood,
 // every record that has no point, and an input without any airspace, is reported to
-// outputs.warnings, if given.
+// outputs.warnings, if given. A record that outputs.filter leaves out goes to no output; the
+// notes of the filter follow a complete map.
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs);

@@ -220,6 +220,11 @@ int run_convert(const run_options& options) {
     if (options.svg) outputs.preview = &preview;
     outputs.warnings = &warnings;
     outputs.map_header = &options.map;
+    record_filter filter;
+    if (filters_records(options)) {
+        filter = make_record_filter(options);
+        outputs.filter = &filter;
+    }
     convert(reader, state, outputs);
     int typ_error = 0;
     const bool typ_failed = options.typ && !reader.failed && !map.failed && !preview.bytes.failed &&

@@ -7,6 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/airspace_group.h"
+#include "common/altitude.h"
+
 namespace {
 
 constexpr std::string_view INCORRECT_ARGUMENTS = "error: Incorrect arguments: zelkor [<label string>] <file.txt>\n";
@@ -25,6 +28,7 @@ constexpr std::string_view UNMATCHED_BRACE = "error: Label format has an unmatch
 constexpr std::string_view TWO_LABELS = "error: Give either a label string or --label, not both!\n";
 constexpr std::string_view DEVICE_MAP_NEEDS_MAP_FILE = "error: --typ and --img need a map file, not -o -!\n";
 constexpr std::string_view CHECK_BUILDS_NO_DEVICE_MAP = "error: --check writes no map: it takes neither --typ nor --img!\n";
+constexpr std::string_view BAD_ALTITUDE = "error: Option --below needs a flight level or a height above sea level: ";
 
 constexpr std::string_view END_OF_OPTIONS = "--";
 constexpr std::string_view LONG_PREFIX = "--";
@@ -141,6 +145,23 @@ bool set_label(run_options& o, std::string_view value) {
     }
     return false;
 }
+bool set_below(run_options& o, std::string_view value) {
+    o.below = value;
+    return !value.empty();
+}
+// Appends the comma-separated words of a list; false when a word is empty.
+bool take_words(std::string_view list, std::vector<std::string>& words) {
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string_view word = strip_blanks(list.substr(0, comma));
+        if (word.empty()) return false;
+        words.emplace_back(word);
+        if (comma == std::string_view::npos) return true;
+        list.remove_prefix(comma + 1);
+    }
+}
+bool set_only(run_options& o, std::string_view value) { return take_words(value, o.only); }
+bool set_skip(run_options& o, std::string_view value) { return take_words(value, o.skip); }
 bool ask_help(run_options& o, std::string_view) {
     o.action = command::help;
     return true;
@@ -177,6 +198,9 @@ constexpr option_row OPTIONS[] = {
     {"--product-id", 0, "a number from 1 to 65535", set_product_id},
     {"--encoding", 0, "an encoding name", set_encoding},
     {"--code-page", 0, "a code page number", set_code_page},
+    {"--below", 0, "an altitude", set_below},
+    {"--only", 0, "a list of words", set_only},
+    {"--skip", 0, "a list of words", set_skip},
     {"--help", 'h', {}, ask_help},
     {"--version", 'V', {}, ask_version},
 };
@@ -240,6 +264,12 @@ bool names_existing_file(const std::string& name) {
     return lstat(name.c_str(), &status) == 0;  // a link that leads nowhere counts
 }
 
+// Only a flight level or a height above sea level can be compared with every lower limit.
+bool is_below_altitude(std::string_view text) {
+    const altitude_reference reference = read_altitude(text).reference;
+    return reference == altitude_reference::sea_level || reference == altitude_reference::flight_level;
+}
+
 run_options refuse(run_options options, std::string_view message) {
     options.action = command::refuse;
     options.error = message;
@@ -297,6 +327,9 @@ run_options parse_options(int argc, const char* const* argv) {
         if (refusal.empty() && (options.action == command::help || options.action == command::version)) return options;
     }
     if (!refusal.empty()) return refuse(options, refusal);
+    if (!options.below.empty() && !is_below_altitude(options.below)) {
+        return refuse(options, std::string(BAD_ALTITUDE).append(options.below).append("\n"));
+    }
 
     if (names.empty() || names.size() > 2) return refuse(options, INCORRECT_ARGUMENTS);
     if (options.label_fields.given && (names.size() == 2 || options.template_given)) return refuse(options, TWO_LABELS);

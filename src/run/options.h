@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/record.h"
 #include "mapout/map_writer.h"
@@ -45,6 +46,9 @@ struct run_options {
     label_format label_fields;     // --label FORMAT
     std::size_t label_length = 0;  // --label-length N; 0 for no limit
     input_encoding encoding = input_encoding::automatic;  // --encoding NAME
+    std::string below;     // --below ALT as typed, a flight level or a height above sea level; empty: none
+    std::vector<std::string> only;  // --only LIST, its words without the blanks around them
+    std::vector<std::string> skip;  // --skip LIST
 };
 
 run_options parse_options(int argc, const char* const* argv);

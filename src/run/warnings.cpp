@@ -50,6 +50,17 @@ constexpr std::string_view NO_AIRSPACE = ": warning: no airspace found\n";
 
 }  // namespace
 
+void note(warning_report& report, std::size_t line_number, std::string_view text) {
+    if (report.stream == nullptr) return;
+    std::string message;
+    append_file_name(message, report.input_name);
+    if (line_number != 0) message.append(":").append(std::to_string(line_number));
+    message.append(": note: ");
+    append_file_name(message, text);  // an option's value may hold control bytes too
+    message.append("\n");
+    print(report, message);
+}
+
 void append_quoted(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text.substr(0, MAX_QUOTED_BYTES)) {
@@ -162,12 +173,7 @@ void warn_no_airspace(warning_report& report) {
 
 void finish_warnings(warning_report& report) {
     if (report.stream == nullptr) return;
-    for (const std::string& text : report.notes) {
-        std::string line;
-        append_file_name(line, report.input_name);
-        line.append(": note: ").append(text).append("\n");
-        print(report, line);
-    }
+    for (const std::string& text : report.notes) note(report, 0, text);
     if (report.count == 0) return;
     std::string summary;
     append_file_name(summary, report.input_name);

@@ -1,4 +1,5 @@
-// Lines that are not understood, reported as "FILE:LINE: warning: TEXT", and their count.
+// Lines that are not understood, reported as "FILE:LINE: warning: TEXT", and their count; and
+// notes ("FILE:LINE: note: TEXT", "FILE: note: TEXT"), which are no warnings and are not counted.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +50,10 @@ void warn_unnamed_record(warning_report& report, std::size_t line_number);
 // "FILE: warning: no airspace found", for an input that gave no record with a point: a warning
 // about the whole file, so without a line number.
 void warn_no_airspace(warning_report& report);
+
+// A note at a line of the input, printed at once; line 0: of the whole file. A note is no
+// warning: it counts neither for the summary nor for --strict.
+void note(warning_report& report, std::size_t line_number, std::string_view text);
 
 // The notes, then "FILE: N warnings" (or "FILE: 1 warning") after the last warning; nothing
 // when there was none.

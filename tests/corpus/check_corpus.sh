@@ -6,6 +6,10 @@
 # must also be byte for byte the one that the independent model in tests/model/ makes.
 # The records whose label shows their type (AY) in place of an empty or UNC class are counted from
 # the input and compared with the counts known for the ten corpus files.
+# With --below FL100, the map and the notes must be the model's too: the model keeps the records
+# whose lower limit it reads as below FL100, and those it can't read, and its reading agrees with
+# every row of the altitude table (tests/common/altitude_cases.inc), which holds every AL and AH
+# value of the corpus.
 # usage: check_corpus.sh ZELKOR CORPUS_DIR WORKDIR
 # ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Exits with 77 (the test
 # is skipped) when the corpus folder does not exist.
@@ -111,7 +115,7 @@ for input in "${inputs[@]}"; do
   cat "$input" >"$work/$name.txt" || exit 1
   stdout=$(cd "$work" && "$zelkor" "$name.txt" 2>"$work/$name.stderr")
   status=$?
-  problem=""
+  problem="" kept=""
   if [ "$status" -ne 0 ]; then
     problem="exit status $status, expected 0; output: $stdout"
   elif [ -n "$stdout" ]; then
@@ -129,12 +133,24 @@ for input in "${inputs[@]}"; do
     elif [ -n "${type_labels[$name]+set}" ] && [ "$(count_type_labels "$work/$name.txt")" -ne "${type_labels[$name]}" ]; then
       problem="$(count_type_labels "$work/$name.txt") records labelled with their type, expected ${type_labels[$name]}"
     elif [ "$have_python" = 1 ]; then
-      if ! python3 "$model" "$work/$name.txt" "$work/$name.model.mp" "$work/$name.model.stderr" --name "$name.txt"; then
+      below=(--below FL100)
+      below_stdout=$(cd "$work" && "$zelkor" "${below[@]}" -o "$name.below.mp" "$name.txt" 2>"$work/$name.below.stderr")
+      below_status=$?
+      if ! python3 "$model" "$work/$name.txt" "$work/$name.model.mp" "$work/$name.model.stderr" --name "$name.txt" \
+        --also "$work/$name.below.model.mp" "$work/$name.below.model.stderr" "${below[@]}"; then
         problem="the model failed"
       elif ! cmp -s "$work/$name.model.mp" "$work/$name.mp"; then
         problem="the map differs from the model's: $(cmp "$work/$name.model.mp" "$work/$name.mp")"
       elif ! cmp -s "$work/$name.model.stderr" "$work/$name.stderr"; then
         problem="the warnings or notes differ from the model's: $(diff "$work/$name.model.stderr" "$work/$name.stderr" | head -n 5)"
+      elif [ "$below_status" -ne 0 ] || [ -n "$below_stdout" ]; then
+        problem="${below[*]}: exit status $below_status, output: $below_stdout"
+      elif ! cmp -s "$work/$name.below.model.mp" "$work/$name.below.mp"; then
+        problem="${below[*]}: the map differs from the model's: $(cmp "$work/$name.below.model.mp" "$work/$name.below.mp")"
+      elif ! cmp -s "$work/$name.below.model.stderr" "$work/$name.below.stderr"; then
+        problem="${below[*]}: the notes differ from the model's: $(diff "$work/$name.below.model.stderr" "$work/$name.below.stderr" | head -n 5)"
+      else
+        kept=$(grep -c '^\[RGN40\]' "$work/$name.below.mp")
       fi
     fi
   fi
@@ -142,7 +158,7 @@ for input in "${inputs[@]}"; do
     echo "FAIL $name.txt: $problem"
     failures=$((failures + 1))
   else
-    echo "ok   $name.txt: $blocks blocks"
+    echo "ok   $name.txt: $blocks blocks${kept:+, $kept below FL100}"
   fi
 done
 if [ "$failures" -gt 0 ]; then echo "$failures of ${#inputs[@]} corpus files failed"; exit 1; fi

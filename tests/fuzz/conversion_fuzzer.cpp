@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,7 @@
 #include "mapout/map_writer.h"
 #include "run/conversion.h"
 #include "run/line_reader.h"
+#include "run/record_filter.h"
 #include "run/warnings.h"
 #include "svgout/preview_writer.h"
 #include "text/text_codec.h"
@@ -304,6 +306,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     outputs.preview = &preview;
     outputs.warnings = &warnings;
     outputs.map_header = &settings;
+    // Every lower limit is read, and only an unlimited one leaves its record out.
+    record_filter filter;
+    filter.below_given = true;
+    filter.below_feet = std::numeric_limits<double>::infinity();
+    outputs.filter = &filter;
     line_reader reader;
     reader.memory = bytes;
 
@@ -315,9 +322,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // it ended), and one more at the end: for the last record, or for an input without airspace
     // (whose first AN line, if any, ended no record and so warned nothing).
     if (warnings.count > 2 * reader.line_number + 1) fail(map, 0, "more warnings than lines");
-    // A map without a block, the header and the trailer alone, never passes in silence.
-    if (map.size() == EXPECTED_HEADER.size() + EXPECTED_TRAILER.size() && warnings.count == 0) fail(map, 0, "no airspace, and no warning");
+    // A map without a block, the header and the trailer alone, never passes in silence: a warning
+    // says so, or the filter's note that counts what it left out.
+    if (map.size() == EXPECTED_HEADER.size() + EXPECTED_TRAILER.size() && warnings.count == 0 && filter.left_out == 0) {
+        fail(map, 0, "no airspace, and no warning");
+    }
     check_map(map, device);
+    // A record kept is one block, or several when its outline is cut at the antimeridian.
+    const std::size_t kept = filter.total - filter.left_out;
+    const std::size_t blocks = count_of(map, "\n[RGN40]\r\n");
+    const bool cut = map.find(",180.00000)") != std::string::npos || map.find(",-180.00000)") != std::string::npos;
+    if (cut ? blocks < kept : blocks != kept) fail(map, 0, "the blocks are not the records kept");
     if (preview.bytes.failed) fail(map, 0, "preview.bytes.failed set on an in-memory preview");
     check_preview(map, std::string(buffered_text(preview.bytes)));
     return 0;

@@ -8,8 +8,10 @@ usage: check_goldens.py GOLDEN_DIR [--write]
 wrote by hand before committing it).
 """
 
+import math
 import os
 import re
+import shlex
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -92,9 +94,10 @@ def self_check():
     expect("empty input", got, model.HEADER + model.TRAILER)
     expect("empty input warnings", err, b"input.txt: warning: no airspace found\ninput.txt: 1 warning\n")
 
+    failures += altitude_table_check()
+
     # The US file's two E4 records, where the real files are at hand.
-    us = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "corpus", "openair",
-                      "us-ksgu-2024.txt")
+    us = os.path.join(CORPUS, "us-ksgu-2024.txt")
     if os.path.exists(us):
         with open(us, "rb") as f:
             got, err = model.convert(f.read())
@@ -103,6 +106,58 @@ def self_check():
         expect("US warnings", err, b"")
     else:
         print("NOTE: the US corpus file is absent; its E4 record counts were not checked")
+    return failures
+
+
+ALTITUDE_ROW = re.compile(r'^\s*\{"((?:[^"\\]|\\.)*)", (\w+), ([0-9.]+|UNLIMITED_FEET), (ft|m)\},\s*$')
+ALTITUDE_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common", "altitude_cases.inc")
+
+
+CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "corpus", "openair")
+
+
+def corpus_limits():
+    """Every distinct AL and AH value of the corpus files, or None without the corpus."""
+    if not os.path.isdir(CORPUS):
+        return None
+    values = set()
+    for name in sorted(os.listdir(CORPUS)):
+        if not name.endswith(".txt"):
+            continue
+        with open(os.path.join(CORPUS, name), "rb") as f:
+            for line in model.split_lines(f.read()):
+                if line[:3] in (b"AL ", b"AH ") and len(line) >= 4:
+                    values.add(line[3:])
+    return values
+
+
+def altitude_table_check():
+    """The model's reading of every row of the altitude table, which must hold every AL and AH
+    value of the corpus; returns a list of failures."""
+    failures = []
+    rows = 0
+    texts = set()
+    with open(ALTITUDE_TABLE, encoding="ascii") as f:
+        for line in f:
+            m = ALTITUDE_ROW.match(line)
+            if not m:
+                continue
+            rows += 1
+            text = m.group(1).encode().decode("unicode_escape").encode("latin-1")
+            texts.add(text)
+            reference, number, unit = m.group(2), m.group(3), m.group(4)
+            feet = math.inf if number == "UNLIMITED_FEET" else float(number) / (0.3048 if unit == "m" else 1)
+            got = model.read_altitude(text)
+            if got[0] != reference or (reference != "not_understood" and not math.isclose(got[1], feet, rel_tol=1e-12)):
+                failures.append("altitude %r: got %r, expected %s %r" % (text, got, reference, feet))
+    if rows < 700:
+        failures.append("altitude table: only %d rows read" % rows)
+    limits = corpus_limits()
+    if limits is None:
+        print("NOTE: the corpus is absent; the altitude table was not checked against its limits")
+    else:
+        for value in sorted(limits - texts):
+            failures.append("altitude table: no row for the corpus limit %r" % value)
     return failures
 
 
@@ -121,14 +176,16 @@ def cases(golden_dir):
             if t:
                 template = t.group(1).encode()
             i = re.search(r'INPUT (\w+)', rest)
-            o = re.search(r'OPTIONS ((?:--[\w-]+ [\w-]+ ?)+)', rest)
-            options = o.group(1).split() if o else []
-            settings = {"encoding": "auto", "code_page": 1250}
+            o = re.search(r'OPTIONS (.*)$', rest)
+            options = shlex.split(o.group(1)) if o else []
+            settings = {"encoding": "auto", "code_page": 1250, "filters": []}
             for key, value in zip(options[::2], options[1::2]):
                 if key == "--encoding":
                     settings["encoding"] = value
                 elif key == "--code-page":
                     settings["code_page"] = int(value)
+                else:
+                    settings["filters"] += [key.encode(), value.encode()]
             yield name, (i.group(1) if i else name), template, settings
 
 
@@ -156,7 +213,8 @@ def main(argv):
     for name, input_name, template, settings in cases(golden_dir):
         with open(os.path.join(golden_dir, input_name + ".txt"), "rb") as f:
             data = f.read()
-        map_bytes, err = model.convert(data, template, encoding=settings["encoding"], code_page=settings["code_page"])
+        map_bytes, err = model.convert(data, template, encoding=settings["encoding"], code_page=settings["code_page"],
+                                       options=settings["filters"])
         map_path = os.path.join(golden_dir, name + ".mp")
         err_path = os.path.join(golden_dir, name + ".stderr")
         if write:

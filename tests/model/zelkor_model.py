@@ -7,8 +7,10 @@ math.atan2 and math.sqrt call the same C library functions, so with the operatio
 the rules give, it gives the same bits; '%.5f' rounds as printf does.
 
 usage: zelkor_model.py INPUT MAP STDERR [--template TEMPLATE] [--name NAME] [--encoding NAME]
-                      [--code-page N]
+                      [--code-page N] [OPTION...] [--also MAP2 STDERR2 [OPTION...]]
 NAME is the input name the warnings give (default: input.txt, as the golden test runs it).
+OPTION is --below ALT, --only LIST or --skip LIST, as the program takes them. --also writes a
+second conversion of the same input, with its own options, from the same reading.
 
 Texts: Python's own codecs and unicodedata stand for the code pages and for Unicode's
 normalization, in place of the program's iconv(3) and libutf8proc.
@@ -87,6 +89,133 @@ REASONS = {
 ARC_END_TOLERANCE = 0.05
 
 MAX_QUOTED = 60
+
+# ---------------------------------------------------------------------------------------------
+# Altitudes: a limit's text read as (reference, feet), or ("not_understood", 0.0).
+FEET_PER_METRE = 1 / 0.3048
+ALTITUDE_REFERENCES = rb"AMSL|MSL|AGL|ASFC|GND|SFC"
+ALTITUDE_NUMBER = rb"([0-9]+(?:\.[0-9]+)?)"
+GROUND_REFERENCES = (b"AGL", b"ASFC", b"GND", b"SFC")
+
+
+def read_altitude(text):
+    t = text.strip(b" \t").upper()
+    if t in (b"GND", b"SFC"):
+        return ("ground", 0.0)
+    if re.fullmatch(rb"(?:UNL|UNLTD|UNLIM|UNLIMITED)[ \t]*(?:FT|M)?", t):
+        return ("unlimited", math.inf)
+    m = re.fullmatch(rb"FL[ \t]*" + ALTITUDE_NUMBER, t)
+    if m:
+        return ("flight_level", float(m.group(1)) * 100) if math.isfinite(float(m.group(1))) else ("not_understood", 0.0)
+    m = re.fullmatch(ALTITUDE_NUMBER + rb"[ \t]*(?:(FT|M)[ \t]*(" + ALTITUDE_REFERENCES + rb")?|(" +
+                     ALTITUDE_REFERENCES + rb")[ \t]*(FT|M)?)?", t)
+    if not m or not math.isfinite(float(m.group(1))):
+        return ("not_understood", 0.0)
+    unit = m.group(2) or m.group(5)
+    reference = m.group(3) or m.group(4)
+    feet = float(m.group(1)) * FEET_PER_METRE if unit == b"M" else float(m.group(1))
+    return ("ground" if reference in GROUND_REFERENCES else "sea_level", feet)
+
+
+# ---------------------------------------------------------------------------------------------
+# Groups: a record goes by its type when the type names a group, by its class otherwise.
+GROUP_CLASSES = {
+    "prohibited": [b"P"], "restricted": [b"R"], "danger": [b"Q"], "ctr": [b"CTR"], "tma": [b"TMA", b"CTA"],
+    "controlled": [b"A", b"B", b"C", b"D", b"E"], "gliding": [b"W", b"GP", b"GS", b"GSEC"],
+    "mandatory": [b"RMZ", b"TMZ"], "uncontrolled": [b"F", b"G"], "fir": [b"FIR"],
+}
+GROUP_TYPES = {
+    "prohibited": [b"P", b"PROHIBITED"], "restricted": [b"R", b"RESTRICTED", b"TRA", b"TSA", b"TFR", b"OFR"],
+    "danger": [b"Q", b"DANGER", b"WARNING", b"ALERT", b"MTA", b"MTR"],
+    "ctr": [b"CTR", b"ATZ", b"MATZ", b"HTZ", b"TIZ"], "tma": [b"TMA", b"CTA", b"LTA", b"UTA", b"TIA", b"AWY"],
+    "gliding": [b"GSEC", b"GLIDING_SECTOR", b"GLIDING"], "mandatory": [b"RMZ", b"TMZ"],
+    "fir": [b"FIR", b"UIR", b"FIS"],
+}
+GROUP_NAMES = list(GROUP_CLASSES) + ["other"]
+
+
+def group_of(airspace_class, airspace_type):
+    t = airspace_type.strip(b" \t").upper()
+    for group, types in GROUP_TYPES.items():
+        if t in types:
+            return group
+    c = airspace_class.strip(b" \t").upper()
+    for group, classes in GROUP_CLASSES.items():
+        if c in classes:
+            return group
+    return "other"
+
+
+class Filter:
+    """--below, --only and --skip: which records are written, and the notes they give."""
+
+    def __init__(self, below=None, only=(), skip=()):
+        self.below = below
+        self.below_feet = read_altitude(below)[1] if below is not None else None
+        self.only = list(only)
+        self.skip = list(skip)
+        self.seen = {w.upper() for w in self.only + self.skip if w.decode("latin-1").lower() in GROUP_NAMES}
+        self.total = 0
+        self.left_out = 0
+
+    def active(self):
+        return self.below is not None or self.only or self.skip
+
+    def names(self, texts):
+        return {texts["class"].strip(b" \t").upper(), texts["type"].strip(b" \t").upper()}
+
+    def see(self, texts):
+        self.seen |= {w.upper() for w in self.only + self.skip} & self.names(texts)
+
+    def keeps(self, texts, warnings, first_line, lower_line):
+        self.total += 1
+        self.see(texts)
+        names = self.names(texts) | {group_of(texts["class"], texts["type"]).encode().upper()}
+        kept = ((not self.only or any(w.upper() in names for w in self.only))
+                and not any(w.upper() in names for w in self.skip))
+        if kept and self.below is not None:
+            reference, feet = read_altitude(texts["lower"])
+            if reference == "not_understood":
+                if lower_line:
+                    warnings.line_note(lower_line, b"lower limit not understood, kept: " + quoted(texts["lower"]))
+                else:
+                    warnings.line_note(first_line, b"lower limit not understood, kept: it has no AL line")
+            else:
+                kept = feet < self.below_feet
+        if not kept:
+            self.left_out += 1
+        return kept
+
+    def report(self, warnings):
+        for option, words in ((b"--only", self.only), (b"--skip", self.skip)):
+            for w in words:
+                if w.upper() not in self.seen:
+                    warnings.note(option + b" " + quoted(w) + b" matches no group, class or type")
+        if self.left_out:
+            described = []
+            if self.below is not None:
+                described.append(b"--below " + self.below)
+            if self.only:
+                described.append(b"--only " + b",".join(self.only))
+            if self.skip:
+                described.append(b"--skip " + b",".join(self.skip))
+            warnings.note(b"%d of %d airspace%s left out by " % (self.left_out, self.total,
+                                                                       b"" if self.total == 1 else b"s")
+                          + b" ".join(described))
+
+
+def filter_from(options):
+    """A Filter from the options as the command line gives them (a list of bytes)."""
+    below, only, skip = None, [], []
+    for option, value in zip(options[::2], options[1::2]):
+        if option == b"--below":
+            below = value
+        else:
+            words = [w.strip(b" \t") for w in value.split(b",")]
+            (only if option == b"--only" else skip).extend(words)
+    return Filter(below, only, skip)
+
+
 
 
 # ---------------------------------------------------------------------------------------------
@@ -278,22 +407,29 @@ class Warnings:
         self.name = name
         self.lines = []
         self.notes = []
+        self.count = 0
 
     def add(self, number, text):
         self.lines.append(escape_name(self.name) + b":%d: warning: " % number + text + b"\n")
+        self.count += 1
+
+    def line_note(self, number, text):
+        """A note at a line, printed where it comes; a note is no warning: it is not counted."""
+        self.lines.append(escape_name(self.name) + b":%d: note: " % number + escape_name(text) + b"\n")
 
     def note(self, text):
-        self.notes.append(escape_name(self.name) + b": note: " + text + b"\n")
+        self.notes.append(escape_name(self.name) + b": note: " + escape_name(text) + b"\n")
 
     def add_file(self, text):
         """A warning about the whole file: no line number."""
         self.lines.append(escape_name(self.name) + b": warning: " + text + b"\n")
+        self.count += 1
 
     def text(self):
         notes = b"".join(self.notes)
-        if not self.lines:
-            return notes
-        n = len(self.lines)
+        n = self.count
+        if not n:
+            return b"".join(self.lines) + notes
         return b"".join(self.lines) + notes + escape_name(self.name) + (b": %d warning\n" % n if n == 1 else b": %d warnings\n" % n)
 
 
@@ -477,22 +613,43 @@ def block(label, points):
     return b"[RGN40]\r\nType=0x07\r\nLabel=" + label + b"\r\nLevels=3\r\nData0=" + pairs + b"\r\n[END-RGN40]\r\n\r\n"
 
 
-def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto", code_page=1250):
-    """Returns the map's bytes and the standard error's bytes."""
+class Fanout:
+    """The warnings of the lines and the records, which every conversion of one reading gives."""
+
+    def __init__(self, reports):
+        self.reports = reports
+
+    def add(self, number, text):
+        for report in self.reports:
+            report.add(number, text)
+
+    def add_file(self, text):
+        for report in self.reports:
+            report.add_file(text)
+
+
+def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto", code_page=1250, options=()):
+    """Returns the map's bytes and the standard error's bytes. options: the filters, as the
+    command line gives them (b"--below", b"FL100", ...)."""
+    return convert_each(data, template, name, [options], encoding, code_page)[0]
+
+
+def convert_each(data, template, name, option_sets, encoding="auto", code_page=1250):
+    """One conversion for each set of options, in one reading: a list of (map, standard error)."""
     # The record under assembly. A header line starts a new record when the open one has a shape
     # line already, and AC and AN lines also when it has a line of their own kind.
     st = {"open": False, "has_class": False, "has_name": False, "has_shape": False, "has_centre": False,
-          "first_line": 0, "name_line": 0, "texts": {}, "direction": -1, "centre": (0.0, 0.0),
+          "first_line": 0, "name_line": 0, "lower_line": 0, "any_airspace": False, "texts": {}, "direction": -1, "centre": (0.0, 0.0),
           "arc_start": (0.0, 0.0), "arc_end": (0.0, 0.0), "radius": 0.0, "points": []}
-    out = [map_header(code_page)]
-    warnings = Warnings(name)
+    runs = [{"out": [map_header(code_page)], "warnings": Warnings(name), "filters": filter_from(list(options)),
+             "tally": {"labels": 0, "lost": [], "characters": []}} for options in option_sets]
+    warnings = Fanout([run["warnings"] for run in runs])
     codec = ENCODINGS[encoding]
     mode = ["undecided" if encoding == "auto" else "decode"]
     if encoding == "auto" and data.startswith(b"\xef\xbb\xbf"):
         mode[0] = "decode"
     bad = [False]
     decoded = {}  # of the record under assembly: text key -> (lost, characters beyond ASCII)
-    tally = {"labels": 0, "lost": [], "characters": []}
 
     def store(key, value, cut=None):
         decoded.pop(key, None)
@@ -508,7 +665,7 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
         if characters:
             decoded[key] = (lost, characters)
 
-    def count_label(texts):
+    def count_label(texts, tally):
         fields = {"c": label_class_key(texts), "l": "lower", "h": "upper", "n": "name", "#": "comment"}
         keys = {fields[chr(c).lower()] for c in template if chr(c).lower() in fields}
         lost = []
@@ -532,9 +689,12 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
         if not st["points"]:
             if st["has_name"]:
                 warnings.add(st["name_line"], b"AN record not written: it has no points: " + quoted(texts["name"]))
+            for run in runs:
+                run["filters"].see(texts)
             return
         if not st["has_name"]:
             warnings.add(st["first_line"], b"record written without a name: it has no AN line")
+        st["any_airspace"] = True
         points = st["points"] + [st["points"][0]]
         if single_point(points):
             what = b"record written as a single point: every point of its outline is the same"
@@ -542,16 +702,22 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
                 warnings.add(st["name_line"], b"AN " + what + b": " + quoted(texts["name"]))
             else:
                 warnings.add(st["first_line"], what)
-        label = expand_label(template, texts)
-        for piece in antimeridian_pieces(points):
-            out.append(block(label, piece))
-        count_label(texts)
+        blocks = None
+        for run in runs:
+            filters = run["filters"]
+            if filters.active() and not filters.keeps(texts, run["warnings"], st["first_line"], st["lower_line"]):
+                continue
+            if blocks is None:
+                label = expand_label(template, texts)
+                blocks = [block(label, piece) for piece in antimeridian_pieces(points)]
+            run["out"].extend(blocks)
+            count_label(texts, run["tally"])
 
     def start_record():
         end_record()
         decoded.clear()
         st.update(open=True, has_class=False, has_name=False, has_shape=False, has_centre=False,
-                  first_line=number, name_line=0, texts={key: b"" for key in TEXT_KEYS}, direction=-1,
+                  first_line=number, name_line=0, lower_line=0, texts={key: b"" for key in TEXT_KEYS}, direction=-1,
                   points=[])
 
     def header(kind=None):
@@ -602,6 +768,8 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
             if n >= 4:
                 header()
                 store(KEPT_TEXTS[keyword], tail(line, 3))
+                if keyword == b"AL":
+                    st["lower_line"] = number
             return None
         if keyword == b"DY":
             shape()
@@ -766,23 +934,50 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
         warnings.add(number, text)
 
     end_record()
-    if len(out) == 1:  # the header alone: no record had a point
+    if not st["any_airspace"]:  # no record had a point
         warnings.add_file(b"no airspace found")
-    out.append(TRAILER)
-    if tally["labels"]:
-        n = tally["labels"]
-        note = b"%d label%s lost letters that code page %d lacks (" % (n, b"" if n == 1 else b"s", code_page)
-        note += b", ".join(shown(c) for c in tally["lost"]) + b"); "
-        holding = [page for page in SUGGESTED if all(has(page, c) for c in tally["characters"])]
-        note += b"--code-page %d holds them all" % holding[0] if holding else b"no code page holds them all"
-        warnings.note(note)
-    return b"".join(out), warnings.text()
+    results = []
+    for run in runs:
+        out, tally = run["out"], run["tally"]
+        out.append(TRAILER)
+        if run["filters"].active():
+            run["filters"].report(run["warnings"])
+        if tally["labels"]:
+            n = tally["labels"]
+            note = b"%d label%s lost letters that code page %d lacks (" % (n, b"" if n == 1 else b"s", code_page)
+            note += b", ".join(shown(c) for c in tally["lost"]) + b"); "
+            holding = [page for page in SUGGESTED if all(has(page, c) for c in tally["characters"])]
+            note += b"--code-page %d holds them all" % holding[0] if holding else b"no code page holds them all"
+            run["warnings"].note(note)
+        results.append((b"".join(out), run["warnings"].text()))
+    return results
+
+
+def take_options(args):
+    """Takes the filter options out of args, in their order, as bytes."""
+    options = []
+    i = 0
+    while i < len(args):
+        if args[i] in ("--below", "--only", "--skip") and i + 1 < len(args):
+            options += [args[i].encode(), args[i + 1].encode("utf-8", "surrogateescape")]
+            del args[i:i + 2]
+        else:
+            i += 1
+    return options
 
 
 def main(argv):
     args = argv[1:]
     template = DEFAULT_TEMPLATE
     name = b"input.txt"
+    # --also MAP STDERR OPTION...: a second conversion with other filters, in the same reading.
+    also = []
+    if "--also" in args:
+        i = args.index("--also")
+        also, args = args[i + 1:], args[:i]
+        if len(also) < 2:
+            sys.stderr.write(__doc__)
+            return 2
     if "--template" in args:
         i = args.index("--template")
         template = args[i + 1].encode("utf-8", "surrogateescape")
@@ -801,16 +996,21 @@ def main(argv):
         i = args.index("--code-page")
         code_page = int(args[i + 1])
         del args[i:i + 2]
+    options = take_options(args)
     if len(args) != 3:
         sys.stderr.write(__doc__)
         return 2
+    outputs = [(args[1], args[2], options)]
+    if also:
+        outputs.append((also[0], also[1], take_options(also[2:])))
     with open(args[0], "rb") as f:
         data = f.read()
-    map_bytes, err = convert(data, template, name, encoding, code_page)
-    with open(args[1], "wb") as f:
-        f.write(map_bytes)
-    with open(args[2], "wb") as f:
-        f.write(err)
+    results = convert_each(data, template, name, [o for _, _, o in outputs], encoding, code_page)
+    for (map_path, err_path, _), (map_bytes, err) in zip(outputs, results):
+        with open(map_path, "wb") as f:
+            f.write(map_bytes)
+        with open(err_path, "wb") as f:
+            f.write(err)
     return 0
 
 

@@ -844,6 +844,37 @@ bad.txt: 1 warning'
     esac
     no_work_folder
     ;;
+  filter_refused)
+    # A bad ALT or list is refused before anything is opened: an old map stays as it was.
+    two_records $'\r\n' >x.txt
+    put_old_map x.mp
+    run 1 $'error: Option --below needs a flight level or a height above sea level: 500ft AGL\n' --below "500ft AGL" x.txt
+    run 1 $'error: Option --below needs a flight level or a height above sea level: UNLIMITED\n' --below UNLIMITED x.txt
+    run 1 $'error: Option --below needs a flight level or a height above sea level: FL\n' --below FL x.txt
+    run 1 $'error: Option --below needs an altitude!\n' --below
+    run 1 $'error: Option --skip needs a list of words!\n' --skip FIR,,G x.txt
+    run 1 $'error: Option --only needs a list of words!\n' --only
+    expect_old_map x.mp
+    expect_files x.txt x.mp
+    ;;
+  filter_outputs)
+    # Notes are no warnings: --strict passes on a limit that says NOTAM, and no summary follows.
+    two_records $'\r\n' >t.txt
+    printf 'AC R\r\nAN Gamma\r\nAL NOTAM\r\nDP 48:20:00 N 017:05:00 E\r\nDP 48:21:00 N 017:05:00 E\r\n' >>t.txt
+    want_stderr='t.txt:17: note: lower limit not understood, kept: "NOTAM"
+t.txt: note: 1 of 3 airspaces left out by --below 9500ft'
+    run 0 "" --strict --below 9500ft t.txt
+    grep -a -c '^Label=' t.mp | grep -qx 2 || fail "t.mp does not hold two blocks: $(grep -a Label t.mp)"
+    grep -a -q $'^Label=C FL95 - Beta\r$' t.mp && fail "FL95 kept below 9500ft"
+    # The map and the preview hold the same records.
+    want_stderr='t.txt: note: 2 of 3 airspaces left out by --skip r,c'
+    run 0 "" --svg --skip r,c t.txt
+    [ "$(grep -a -c '^\[RGN40\]' t.mp)" -eq 1 ] && grep -a -q $'^Label=D GND - Alpha\r$' t.mp || fail "t.mp: $(grep -a Label t.mp)"
+    [ "$(grep -c '<path class="airspace ' t.svg)" -eq 1 ] || fail "t.svg does not hold one outline"
+    # Without filters, no note at all.
+    want_stderr=""
+    run 0 "" t.txt
+    ;;
   *) fail "unknown case $case_name" ;;
 esac
 [ $failures -eq 0 ]

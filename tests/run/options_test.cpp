@@ -152,6 +152,20 @@ TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
         {{"c\nn", "x.txt"}, "error: Label string holds a line break!\n"},
         {{"--template=c\rn", "x.txt"}, "error: Label string holds a line break!\n"},
         {{long_name.c_str()}, "error: Filename too long!\n"},
+        {{"--below"}, "error: Option --below needs an altitude!\n"},
+        {{"--below", "", "x.txt"}, "error: Option --below needs an altitude!\n"},
+        // Only a flight level or a height above sea level compares with every lower limit.
+        {{"--below", "NOTAM", "x.txt"}, "error: Option --below needs a flight level or a height above sea level: NOTAM\n"},
+        {{"--below", "1000ft AGL", "x.txt"},
+         "error: Option --below needs a flight level or a height above sea level: 1000ft AGL\n"},
+        {{"--below", "GND", "x.txt"}, "error: Option --below needs a flight level or a height above sea level: GND\n"},
+        {{"--below", "UNL", "x.txt"}, "error: Option --below needs a flight level or a height above sea level: UNL\n"},
+        {{"--below", "x.txt"}, "error: Option --below needs a flight level or a height above sea level: x.txt\n"},
+        {{"--only"}, "error: Option --only needs a list of words!\n"},
+        {{"--only", "", "x.txt"}, "error: Option --only needs a list of words!\n"},
+        {{"--skip", "FIR,,G", "x.txt"}, "error: Option --skip needs a list of words!\n"},
+        {{"--skip", "FIR,", "x.txt"}, "error: Option --skip needs a list of words!\n"},
+        {{"--skip", " , G", "x.txt"}, "error: Option --skip needs a list of words!\n"},
         {{"-"}, "error: Reading standard input needs -o MAP!\n"},
         {{"--", "-"}, "error: Reading standard input needs -o MAP!\n"},
         {{"--svg", "-o", "-", "x.txt"}, "error: --svg needs a map file, not -o -!\n"},
@@ -258,4 +272,29 @@ TEST(derive_typ_name, sits_beside_the_map) {
     EXPECT_EQ(derive_typ_name("y.map"), "y.map.typ.txt");
     EXPECT_EQ(derive_image_name("sub/y.mp"), "sub/y.img");
     EXPECT_EQ(derive_image_name("y"), "y.img");
+}
+
+TEST(parse_options, takes_the_filters_and_their_words) {
+    const struct {
+        std::vector<const char*> args;
+        const char* below;
+        std::vector<std::string> only;
+        std::vector<std::string> skip;
+    } cases[] = {
+        {{"x.txt"}, "", {}, {}},
+        {{"--below", "FL100", "x.txt"}, "FL100", {}, {}},
+        {{"x.txt", "--below=3500m", "--only=R"}, "3500m", {"R"}, {}},
+        {{"--below", "3500m", "--below", "10000ft MSL", "x.txt"}, "10000ft MSL", {}, {}},  // the last one counts
+        {{"--skip", "FIR,G,F", "x.txt"}, "", {}, {"FIR", "G", "F"}},
+        {{"--only", " restricted , danger\t", "--skip", "R", "n", "x.txt"}, "", {"restricted", "danger"}, {"R"}},
+        {{"--skip", "FIR", "--skip", "G", "x.txt"}, "", {}, {"FIR", "G"}},  // the lists add up
+    };
+    for (const auto& c : cases) {
+        const run_options o = parse(c.args);
+        EXPECT_EQ(o.action, command::convert) << joined(c.args);
+        EXPECT_EQ(o.below, c.below) << joined(c.args);
+        EXPECT_EQ(o.only, c.only) << joined(c.args);
+        EXPECT_EQ(o.skip, c.skip) << joined(c.args);
+        EXPECT_EQ(o.input_name, "x.txt") << joined(c.args);
+    }
 }

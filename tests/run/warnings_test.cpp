@@ -120,6 +120,26 @@ TEST(finish_warnings, prints_notes_after_the_warnings_and_before_the_summary_and
     EXPECT_EQ(notes_only.report.count, 0u);
 }
 
+// Notes are printed where they come, but count for nothing; an option's value in one can't break
+// its line.
+TEST(note, prints_at_a_line_or_of_the_file_and_is_not_counted) {
+    captured out("a.txt");
+    note(out.report, 4, "lower limit not understood, kept: \"NOTAM\"");
+    warn_line(out.report, 5, "XX", line_status::unknown_keyword);
+    add_note(out.report, "1 of 2 airspaces left out by --skip a\nb\x1b");
+    finish_warnings(out.report);
+    EXPECT_EQ(out.text(), "a.txt:4: note: lower limit not understood, kept: \"NOTAM\"\n"
+                          "a.txt:5: warning: line ignored: unknown keyword \"XX\"\n"
+                          "a.txt: note: 1 of 2 airspaces left out by --skip a\\x0ab\\x1b\n"
+                          "a.txt: 1 warning\n");
+    EXPECT_EQ(out.report.count, 1u);
+
+    captured alone("b.txt");
+    add_note(alone.report, "x");
+    finish_warnings(alone.report);
+    EXPECT_EQ(alone.text(), "b.txt: note: x\n");  // no summary without a warning
+}
+
 // Whatever a line holds, its warning is one line of printable ASCII.
 TEST(warn_line, prints_one_printable_line_for_any_line) {
     std::mt19937 random(7);

@@ -131,10 +131,6 @@ constexpr word_entry TYPES[] = {
     {"FIS", airspace_group::fir},  // flight information service sector
 };
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 template <std::size_t N>
 const word_entry* find_word(const word_entry (&table)[N], std::string_view text) {
     text = strip_blanks(text);
@@ -146,20 +142,6 @@ const word_entry* find_word(const word_entry (&table)[N], std::string_view text)
 }
 
 }  // namespace
-
-std::string_view strip_blanks(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool same_word(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) return false;
-    }
-    return true;
-}
 
 const group_style& style_of(airspace_group group) { return GROUPS[static_cast<std::size_t>(group)]; }
 
@@ -191,7 +173,7 @@ constexpr letter_groups LETTER_GROUPS = make_letter_groups();
 
 airspace_group quick_group_of_class(std::string_view airspace_class) {
     if (airspace_class.size() == 1) {
-        const char c = upper(airspace_class[0]);
+        const char c = ascii_upper(airspace_class[0]);
         if (c < 'A' || c > 'Z') return airspace_group::other;
         const auto i = static_cast<std::size_t>(c - 'A');
         return LETTER_GROUPS.known[i] ? LETTER_GROUPS.of[i] : airspace_group::other;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/ascii.h"
+
 // In the legend's order: reds, then blues, then greens and greys.
 enum class airspace_group : unsigned char {
     prohibited,
@@ -44,9 +46,3 @@ airspace_group group_of_class(std::string_view airspace_class);
 
 // The group a type names ("R", "RESTRICTED", "TMA"), or `other` when it names none.
 airspace_group group_of_type(std::string_view type);
-
-// The text without the blanks and tabs at either end.
-std::string_view strip_blanks(std::string_view text);
-
-// True when the two texts are equal but for the case of ASCII letters.
-bool same_word(std::string_view a, std::string_view b);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/airspace_group.h"
+#include "common/ascii.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ constexpr std::string_view GROUND_WORDS[] = {"GND", "SFC"};
 constexpr std::string_view UNLIMITED_WORDS[] = {"UNLIMITED", "UNLIM", "UNLTD", "UNL"};
 constexpr std::string_view FLIGHT_LEVEL = "FL";
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void skip_blanks(std::string_view& text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
@@ -40,7 +38,7 @@ void skip_blanks(std::string_view& text) {
 // case.
 bool take_word(std::string_view& text, std::string_view word) {
     // The first letter tells most words apart without a call.
-    if (text.size() < word.size() || upper(text[0]) != word[0] || !same_word(text.substr(0, word.size()), word)) return false;
+    if (text.size() < word.size() || ascii_upper(text[0]) != word[0] || !same_word(text.substr(0, word.size()), word)) return false;
     text.remove_prefix(word.size());
     return true;
 }

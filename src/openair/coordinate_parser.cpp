@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "common/ascii.h"
+
 namespace {
 
 constexpr double MINUTES_TO_DEG = 0.016666666666666666;  // nearest double to 1/60
 constexpr double SECONDS_TO_DEG = 0.0002777777777777778;  // nearest double to 1/3600
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::size_t skip_blanks(std::string_view text, std::size_t i) {
     while (i < text.size() && is_blank(text[i])) ++i;

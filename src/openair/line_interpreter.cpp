@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/ascii.h"
 #include "geometry/constants.h"
 #include "geometry/shapes.h"
 #include "openair/coordinate_parser.h"
@@ -174,8 +175,6 @@ line_outcome apply_variable(conversion_state& state, std::string_view line) {
 
 // Circles and arcs are drawn around the centre of a V X= line of their own record.
 bool has_centre(const conversion_state& state) { return state.record_open && state.has_centre; }
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::size_t skip_blanks(std::string_view text, std::size_t at) {
     while (at < text.size() && is_blank(text[at])) ++at;

@@ -1,6 +1,6 @@
 #include "text/encodings.h"
 
-#include <cctype>
+#include "common/ascii.h"
 
 namespace {
 
@@ -30,19 +30,11 @@ const encoding_entry& entry_of(input_encoding encoding) {
     return ENCODINGS[0];
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<input_encoding> encoding_named(std::string_view name) {
     for (const encoding_entry& entry : ENCODINGS) {
-        if (same_ignoring_case(name, entry.name)) return entry.encoding;
+        if (same_word(name, entry.name)) return entry.encoding;
     }
     return std::nullopt;
 }

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "common/airspace_group.h"
+#include "common/ascii.h"
 #include "common/record.h"
 #include "mapout/map_writer.h"
 #include "run/conversion.h"
@@ -83,8 +84,6 @@ struct device_checks {
     std::fflush(stderr);
     std::abort();
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // NUMBER: -?[0-9]+\.[0-9]{5}. Returns the position after it, or npos.
 std::size_t match_number(std::string_view text, std::size_t i) {

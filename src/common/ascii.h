@@ -1,0 +1,28 @@
+// ASCII tests on the bytes of a line, alike in every locale: blanks, digits, letter case.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Lower-case ASCII letters in upper case; every other byte as it is.
+inline char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The text without the blanks and tabs at either end.
+inline std::string_view strip_blanks(std::string_view text) {
+    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// True when the two texts are equal but for the case of ASCII letters.
+inline bool same_word(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+    }
+    return true;
+}

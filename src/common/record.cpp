@@ -9,15 +9,6 @@ namespace {
 
 constexpr std::string_view UNCLASSIFIED = "UNC";
 
-// Every text of a record, for the steps that treat them all alike.
-template <typename Texts, typename Step>
-void for_each_text(Texts& texts, Step step) {
-    for (auto* text : {&texts.comment, &texts.airspace_class, &texts.lower_limit, &texts.upper_limit, &texts.name,
-                       &texts.type, &texts.frequency, &texts.callsign, &texts.code, &texts.id, &texts.activation}) {
-        step(*text);
-    }
-}
-
 // Hands the texts over to the finished record and leaves those of the next record empty. Texts
 // are short: copying them into buffers that are already there costs less than trading the
 // buffers. Most records leave half their texts empty, and those need nothing.

@@ -221,8 +221,8 @@ int run_convert(const run_options& options) {
     outputs.warnings = &warnings;
     outputs.map_header = &options.map;
     record_filter filter;
-    if (filters_records(options)) {
-        filter = make_record_filter(options);
+    if (filters_records(options.filters)) {
+        filter = make_record_filter(options.filters);
         outputs.filter = &filter;
     }
     convert(reader, state, outputs);

@@ -146,7 +146,7 @@ bool set_label(run_options& o, std::string_view value) {
     return false;
 }
 bool set_below(run_options& o, std::string_view value) {
-    o.below = value;
+    o.filters.below = value;
     return !value.empty();
 }
 // Appends the comma-separated words of a list; false when a word is empty.
@@ -160,8 +160,8 @@ bool take_words(std::string_view list, std::vector<std::string>& words) {
         list.remove_prefix(comma + 1);
     }
 }
-bool set_only(run_options& o, std::string_view value) { return take_words(value, o.only); }
-bool set_skip(run_options& o, std::string_view value) { return take_words(value, o.skip); }
+bool set_only(run_options& o, std::string_view value) { return take_words(value, o.filters.only); }
+bool set_skip(run_options& o, std::string_view value) { return take_words(value, o.filters.skip); }
 bool ask_help(run_options& o, std::string_view) {
     o.action = command::help;
     return true;
@@ -327,8 +327,8 @@ run_options parse_options(int argc, const char* const* argv) {
         if (refusal.empty() && (options.action == command::help || options.action == command::version)) return options;
     }
     if (!refusal.empty()) return refuse(options, refusal);
-    if (!options.below.empty() && !is_below_altitude(options.below)) {
-        return refuse(options, std::string(BAD_ALTITUDE).append(options.below).append("\n"));
+    if (!options.filters.below.empty() && !is_below_altitude(options.filters.below)) {
+        return refuse(options, std::string(BAD_ALTITUDE).append(options.filters.below).append("\n"));
     }
 
     if (names.empty() || names.size() > 2) return refuse(options, INCORRECT_ARGUMENTS);

@@ -8,6 +8,7 @@
 #include "common/record.h"
 #include "mapout/map_writer.h"
 #include "mapout/typ_writer.h"
+#include "run/record_filter.h"
 #include "text/encodings.h"
 
 // Longest input file name accepted.
@@ -46,9 +47,7 @@ struct run_options {
     label_format label_fields;     // --label FORMAT
     std::size_t label_length = 0;  // --label-length N; 0 for no limit
     input_encoding encoding = input_encoding::automatic;  // --encoding NAME
-    std::string below;     // --below ALT as typed, a flight level or a height above sea level; empty: none
-    std::vector<std::string> only;  // --only LIST, its words without the blanks around them
-    std::vector<std::string> skip;  // --skip LIST
+    filter_settings filters;  // --below, --only, --skip
 };
 
 run_options parse_options(int argc, const char* const* argv);

@@ -77,21 +77,21 @@ void note_unmatched(warning_report& report, std::string_view option, const std::
 
 }  // namespace
 
-bool filters_records(const run_options& options) {
-    return !options.below.empty() || !options.only.empty() || !options.skip.empty();
+bool filters_records(const filter_settings& settings) {
+    return !settings.below.empty() || !settings.only.empty() || !settings.skip.empty();
 }
 
-record_filter make_record_filter(const run_options& options) {
+record_filter make_record_filter(const filter_settings& settings) {
     record_filter filter;
-    if (!options.below.empty()) {
+    if (!settings.below.empty()) {
         filter.below_given = true;
-        filter.below_feet = read_altitude(options.below).feet;
-        filter.described.append("--below ").append(options.below);
+        filter.below_feet = read_altitude(settings.below).feet;
+        filter.described.append("--below ").append(settings.below);
     }
-    filter.only = filter_words(options.only);
-    filter.skip = filter_words(options.skip);
-    describe(filter.described, "--only", options.only);
-    describe(filter.described, "--skip", options.skip);
+    filter.only = filter_words(settings.only);
+    filter.skip = filter_words(settings.skip);
+    describe(filter.described, "--only", settings.only);
+    describe(filter.described, "--skip", settings.skip);
     return filter;
 }
 

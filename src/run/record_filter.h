@@ -6,8 +6,14 @@
 #include <vector>
 
 #include "common/record.h"
-#include "run/options.h"
 #include "run/warnings.h"
+
+// What the command line asks of the filters.
+struct filter_settings {
+    std::string below;              // --below ALT as typed, a flight level or a height above sea level; empty: none
+    std::vector<std::string> only;  // --only LIST, its words without the blanks around them
+    std::vector<std::string> skip;  // --skip LIST
+};
 
 struct filter_word {
     std::string word;
@@ -25,9 +31,9 @@ struct record_filter {
 };
 
 // None of the options given: nothing to decide.
-bool filters_records(const run_options& options);
+bool filters_records(const filter_settings& settings);
 
-record_filter make_record_filter(const run_options& options);
+record_filter make_record_filter(const filter_settings& settings);
 
 // Whether a record with points is written. A lower limit that can't be read keeps its record,
 // and gets a note at its AL line.

@@ -292,9 +292,9 @@ TEST(parse_options, takes_the_filters_and_their_words) {
     for (const auto& c : cases) {
         const run_options o = parse(c.args);
         EXPECT_EQ(o.action, command::convert) << joined(c.args);
-        EXPECT_EQ(o.below, c.below) << joined(c.args);
-        EXPECT_EQ(o.only, c.only) << joined(c.args);
-        EXPECT_EQ(o.skip, c.skip) << joined(c.args);
+        EXPECT_EQ(o.filters.below, c.below) << joined(c.args);
+        EXPECT_EQ(o.filters.only, c.only) << joined(c.args);
+        EXPECT_EQ(o.filters.skip, c.skip) << joined(c.args);
         EXPECT_EQ(o.input_name, "x.txt") << joined(c.args);
     }
 }

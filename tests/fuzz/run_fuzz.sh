@@ -28,7 +28,7 @@ probe=$!
 # all the debug information that a sanitizer's report of a crash needs.
 flags=(-std=c++20 -O1 -gline-tables-only -ffp-contract=off -fno-omit-frame-pointer
        "-fsanitize=fuzzer,address,undefined" -fno-sanitize-recover=all -I "$root/src")
-mapfile -t sources < <(cd "$root" && find src -name '*.cpp' ! -path src/run/main.cpp | sort)
+mapfile -t sources < <(cd "$root" && find src -name '*.cpp' ! -path src/cli/main.cpp | sort)
 sources+=(tests/fuzz/conversion_fuzzer.cpp)
 started=$SECONDS
 # The system headers that the sources include take most of each compile: parsed once, into a

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "run/options.h"
+#include "cli/options.h"
 
 // Where the fixed messages go: standard output, unless the map does.
 std::FILE* message_stream(const run_options& options);

@@ -1,4 +1,4 @@
-#include "run/convert_command.h"
+#include "cli/convert_command.h"
 
 #include <cerrno>
 #include <cstdio>

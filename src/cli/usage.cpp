@@ -1,4 +1,4 @@
-#include "run/usage.h"
+#include "cli/usage.h"
 
 #include <cstdio>
 

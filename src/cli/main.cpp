@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <new>
 
-#include "run/convert_command.h"
-#include "run/options.h"
+#include "cli/convert_command.h"
+#include "cli/options.h"
 #include "run/replacing_file.h"
-#include "run/usage.h"
+#include "cli/usage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "run/options.h"
+#include "cli/options.h"
 
 #include <sys/stat.h>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "run/options.h"
+#include "cli/options.h"
 
 TEST(derive_output_name, replaces_an_extension_starting_with_t_and_appends_otherwise) {
     const struct {

@@ -15,7 +15,7 @@
 #include "run/conversion.h"
 #include "run/line_reader.h"
 #include "run/map_compiler.h"
-#include "run/replacing_file.h"
+#include "files/replacing_file.h"
 #include "text/text_codec.h"
 
 namespace {

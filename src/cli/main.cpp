@@ -4,7 +4,7 @@
 
 #include "cli/convert_command.h"
 #include "cli/options.h"
-#include "run/replacing_file.h"
+#include "files/replacing_file.h"
 #include "cli/usage.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "run/replacing_file.h"
+#include "files/replacing_file.h"
 
 extern char** environ;
 

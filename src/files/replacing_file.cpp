@@ -1,4 +1,4 @@
-#include "run/replacing_file.h"
+#include "files/replacing_file.h"
 
 #include <cerrno>
 #include <climits>

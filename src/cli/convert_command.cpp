@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include "mapout/map_writer.h"
-#include "mapout/typ_writer.h"
+#include "device/typ_writer.h"
 #include "run/conversion.h"
 #include "run/line_reader.h"
-#include "run/map_compiler.h"
+#include "device/map_compiler.h"
 #include "files/replacing_file.h"
 #include "text/text_codec.h"
 

@@ -7,7 +7,7 @@
 
 #include "common/record.h"
 #include "mapout/map_writer.h"
-#include "mapout/typ_writer.h"
+#include "device/typ_writer.h"
 #include "run/record_filter.h"
 #include "text/encodings.h"
 

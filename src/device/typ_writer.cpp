@@ -1,4 +1,4 @@
-#include "mapout/typ_writer.h"
+#include "device/typ_writer.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "run/map_compiler.h"
+#include "device/map_compiler.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "mapout/map_writer.h"
-#include "mapout/typ_writer.h"
+#include "device/typ_writer.h"
 
 struct compile_request {
     std::string mkgmap;      // the program, found by find_mkgmap

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/constants.h"
+#include "geometry/outline_index.h"
 
 namespace {
 
@@ -74,4 +75,16 @@ TEST(hausdorff_metres, sees_one_outline_across_the_antimeridian_however_its_long
     const std::vector<geo_point> west{{-10, 179.5}, {-10, -179.5}, {-11, -179.5}, {-11, 179.5}, {-10, 179.5}};
     const std::vector<geo_point> east{{-10, 179.5}, {-10, 180.5 - 360}, {-11, 180.5 - 360}, {-11, 179.5}, {-10, 179.5}};
     EXPECT_NEAR(hausdorff_metres(west, east), 0.0, 1e-6);
+}
+
+TEST(outline_index, finds_an_outline_of_the_same_key_drawn_within_the_distance) {
+    outline_index index;
+    keep_outline(index, "TMA ONE", planar_square(48, 17, 0.01), 7);
+    keep_outline(index, "TMA ONE", planar_square(49, 17, 0.01), 8);
+    // 0.0004 degrees of latitude is 44.5 m: within 50 m, and not within 40 m.
+    EXPECT_EQ(find_same_outline(index, "TMA ONE", planar_square(48.0004, 17, 0.01), 50.0), 7u);
+    EXPECT_EQ(find_same_outline(index, "TMA ONE", planar_square(48.0004, 17, 0.01), 40.0), NO_OUTLINE);
+    EXPECT_EQ(find_same_outline(index, "TMA ONE", planar_square(49, 17, 0.01), 50.0), 8u);
+    EXPECT_EQ(find_same_outline(index, "TMA TWO", planar_square(48, 17, 0.01), 50.0), NO_OUTLINE);
+    EXPECT_EQ(index.points_held, 10u);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,8 @@ constexpr const char* MKGMAP_NOT_FOUND = "error: mkgmap not found!\n";
 constexpr const char* COMPILER_FAILED = "error: The map compiler failed!\n";
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
 constexpr const char* CODE_PAGE_MISSING = "error: Code page not available!\n";
+constexpr const char* REGION_FAILED = "error: The region could not be made!\n";
+constexpr std::string_view PROGRAM_NAME = "zelkor";
 
 // The fixed message, and the reason on standard error.
 int fail(std::FILE* messages, const char* message, const std::string& reason) {
@@ -68,16 +71,38 @@ bool is_input_file(std::FILE* input, const struct stat& status) {
 // at the input's name leads to. A link at the output's name is replaced, not written through.
 // Standard input has no name: then the file at the output's name must not be the one it reads.
 // Standard output is written in place: it must not be the input file.
-bool replaces_input(const run_options& options, std::FILE* input, const std::string& output_name) {
+bool replaces_input(const std::string& input_name, std::FILE* input, const std::string& output_name) {
     struct stat status {};
     if (output_name == STANDARD_STREAM) return fstat(STDOUT_FILENO, &status) == 0 && is_input_file(input, status);
-    if (reads_standard_input(options)) return lstat(output_name.c_str(), &status) == 0 && is_input_file(input, status);
+    if (input_name == STANDARD_STREAM) return lstat(output_name.c_str(), &status) == 0 && is_input_file(input, status);
     const std::size_t slash = output_name.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : output_name.substr(0, slash + 1);
     const std::string leaf = slash == std::string::npos ? output_name : output_name.substr(slash + 1);
-    const std::string input_path = resolved(options.input_name);
+    const std::string input_path = resolved(input_name);
     const std::string map_folder = resolved(folder);
     return !input_path.empty() && !map_folder.empty() && input_path == map_folder + (map_folder.ends_with('/') ? "" : "/") + leaf;
+}
+
+// An input, open for reading.
+struct open_input {
+    std::string_view name;  // as warnings and messages name it
+    const std::string* path = nullptr;
+    std::FILE* file = nullptr;
+};
+
+void close_inputs(std::vector<open_input>& inputs) {
+    for (open_input& input : inputs) {
+        if (input.file != nullptr && input.file != stdin) std::fclose(input.file);
+        input.file = nullptr;
+    }
+}
+
+// The input whose place the output would take, or none.
+const open_input* input_replaced(const std::vector<open_input>& inputs, const std::string& output_name) {
+    for (const open_input& input : inputs) {
+        if (replaces_input(*input.path, input.file, output_name)) return &input;
+    }
+    return nullptr;
 }
 
 // The map on its way: into a temporary file beside its name, onto standard output, or nowhere.
@@ -141,47 +166,56 @@ int run_convert(const run_options& options) {
         mkgmap = find_mkgmap(options.mkgmap, reason);
         if (mkgmap.empty()) return fail(messages, MKGMAP_NOT_FOUND, reason);
     }
-    const std::string_view input_name = reads_standard_input(options) ? STANDARD_INPUT_NAME : std::string_view(options.input_name);
     const std::string_view map_name = writes_standard_output(options) ? STANDARD_OUTPUT_NAME : std::string_view(options.map_name);
-    std::FILE* input = reads_standard_input(options) ? stdin : std::fopen(options.input_name.c_str(), "rb");
-    if (input == nullptr) return fail(messages, OPENING_FAILED, because("cannot open input", input_name, errno));
+    // Every input is opened before any output is made: a missing one changes nothing.
+    std::vector<open_input> inputs;
+    for (const std::string& path : options.input_names) {
+        const bool standard = path == STANDARD_STREAM;
+        open_input input{standard ? STANDARD_INPUT_NAME : std::string_view(path), &path, standard ? stdin : std::fopen(path.c_str(), "rb")};
+        if (input.file == nullptr) {
+            const int error = errno;
+            close_inputs(inputs);
+            return fail(messages, OPENING_FAILED, because("cannot open input", input.name, error));
+        }
+        inputs.push_back(input);
+    }
     map_target map_file;
     map_file.none = options.check;
     map_file.to_standard_output = writes_standard_output(options);
-    if (!map_file.none && replaces_input(options, input, options.map_name)) {
-        std::fclose(input);
+    if (!map_file.none && input_replaced(inputs, options.map_name) != nullptr) {
+        close_inputs(inputs);
         return fail(messages, MAP_IS_INPUT, std::string("map ").append(map_name).append(" is the input file itself"));
     }
     const std::string preview_name = options.svg ? derive_preview_name(options.map_name) : std::string();
-    if (options.svg && replaces_input(options, input, preview_name)) {
-        std::fclose(input);
+    if (options.svg && input_replaced(inputs, preview_name) != nullptr) {
+        close_inputs(inputs);
         return fail(messages, PREVIEW_IS_INPUT, "preview " + preview_name + " is the input file itself");
     }
     const std::string typ_name = options.typ ? derive_typ_name(options.map_name) : std::string();
-    if (options.typ && replaces_input(options, input, typ_name)) {
-        std::fclose(input);
+    if (options.typ && input_replaced(inputs, typ_name) != nullptr) {
+        close_inputs(inputs);
         return fail(messages, TYP_IS_INPUT, "TYP file " + typ_name + " is the input file itself");
     }
     const std::string image_name = options.img ? derive_image_name(options.map_name) : std::string();
-    if (options.img && replaces_input(options, input, image_name)) {
-        std::fclose(input);
+    if (options.img && input_replaced(inputs, image_name) != nullptr) {
+        close_inputs(inputs);
         return fail(messages, IMAGE_IS_INPUT, "device map " + image_name + " is the input file itself");
     }
     if (options.img && !may_replace(image_name)) {
         const int error = errno;
-        std::fclose(input);
+        close_inputs(inputs);
         return fail(messages, OPENING_FAILED, because("cannot create device map", image_name, error));
     }
     if (!map_file.none && !map_file.to_standard_output && !open_replacing(map_file.file, options.map_name)) {
         const int error = errno;
-        std::fclose(input);
+        close_inputs(inputs);
         return fail(messages, OPENING_FAILED, because("cannot create map", map_name, error));
     }
     replacing_file preview_file;
     if (options.svg && !open_replacing(preview_file, preview_name)) {
         const int error = errno;
         abandon_replacing(map_file.file);
-        std::fclose(input);
+        close_inputs(inputs);
         return fail(messages, OPENING_FAILED, because("cannot create preview", preview_name, error));
     }
     replacing_file typ_file;
@@ -189,7 +223,7 @@ int run_convert(const run_options& options) {
         const int error = errno;
         abandon_replacing(map_file.file);
         if (options.svg) abandon_replacing(preview_file);
-        std::fclose(input);
+        close_inputs(inputs);
         return fail(messages, OPENING_FAILED, because("cannot create TYP file", typ_name, error));
     }
 
@@ -210,45 +244,82 @@ int run_convert(const run_options& options) {
     state.label_fields = options.label_fields;
     state.label_length = options.label_length;
     state.text = &text;
-    line_reader reader;
-    reader.file = input;
-    warning_report warnings;
-    warnings.input_name = input_name;
-    warnings.stream = stderr;
+    std::vector<line_reader> readers(inputs.size());
+    std::vector<warning_report> reports(inputs.size());
+    std::vector<conversion_input> sources;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        readers[i].file = inputs[i].file;
+        reports[i].input_name = inputs[i].name;
+        reports[i].stream = stderr;
+        sources.push_back({&readers[i], &reports[i]});
+    }
     conversion_outputs outputs;
     if (!map_file.none) outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
-    outputs.warnings = &warnings;
     outputs.map_header = &options.map;
     record_filter filter;
     if (filters_records(options.filters)) {
-        filter = make_record_filter(options.filters);
+        if (!make_record_filter(options.filters, filter)) {
+            abandon(map_file, preview_file, typ_file, options);
+            close_inputs(inputs);
+            return fail(messages, REGION_FAILED, "GEOS cannot make the region of --within " + options.filters.within);
+        }
         outputs.filter = &filter;
     }
-    convert(reader, state, outputs);
+    shared_records shared;
+    // The notes on the whole map are named by it (or, without a map, by the program).
+    warning_report whole;
+    whole.input_name = map_file.none ? PROGRAM_NAME : map_name;
+    whole.stream = stderr;
+    if (several_inputs(options)) {
+        if (!options.keep_duplicates) outputs.shared = &shared;
+        convert_inputs(sources, state, outputs, whole);
+    } else {
+        outputs.warnings = &reports.front();
+        convert(readers.front(), state, outputs);
+    }
+    // The input that failed is the last one read.
+    const line_reader* failed_reader = nullptr;
+    std::size_t warning_count = 0;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (readers[i].failed) failed_reader = &readers[i];
+        warning_count += reports[i].count;
+    }
     int typ_error = 0;
-    const bool typ_failed = options.typ && !reader.failed && !map.failed && !preview.bytes.failed &&
+    const bool typ_failed = options.typ && failed_reader == nullptr && !map.failed && !preview.bytes.failed &&
                             !write_typ_file(typ_file, options.device, typ_error);
 
-    if (reader.failed || map.failed || preview.bytes.failed || typ_failed) {
+    if (failed_reader != nullptr || map.failed || preview.bytes.failed || typ_failed) {
         abandon(map_file, preview_file, typ_file, options);
-        std::fclose(input);
-        if (reader.failed) return fail(messages, READING_FAILED, because("cannot read input", input_name, reader.error));
+        close_inputs(inputs);
+        if (failed_reader != nullptr) {
+            const std::string_view input_name = inputs[static_cast<std::size_t>(failed_reader - readers.data())].name;
+            return fail(messages, READING_FAILED, because("cannot read input", input_name, failed_reader->error));
+        }
         if (map.failed) return fail(messages, WRITING_FAILED, because("cannot write map", map_name, map.error));
         if (typ_failed) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, typ_error));
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
     }
-    if ((options.strict || options.check) && warnings.count > 0) {
+    if ((options.strict || options.check) && warning_count > 0) {
         // The warnings and their count on standard error say why. On standard output the map
         // has gone out already: the status is what tells its reader.
         abandon(map_file, preview_file, typ_file, options);
-        std::fclose(input);
+        close_inputs(inputs);
         std::fputs(STRICT_FAILED, messages);
         std::fflush(messages);
         return EXIT_FAILED;
     }
-    const bool input_closed = std::fclose(input) == 0;
-    const int input_error = errno;
+    // Each input is closed; the first that fails to is reported once the map is in place.
+    const open_input* unclosed = nullptr;
+    int input_error = 0;
+    for (open_input& input : inputs) {
+        const bool closed = std::fclose(input.file) == 0;
+        if (!closed && unclosed == nullptr) {
+            unclosed = &input;
+            input_error = errno;
+        }
+        input.file = nullptr;
+    }
     if (map_file.to_standard_output && std::fclose(stdout) != 0) {
         return fail(messages, CLOSING_FAILED, because("cannot write map", map_name, errno));
     }
@@ -265,8 +336,8 @@ int run_convert(const run_options& options) {
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, error));
     }
     if (options.typ && !commit_replacing(typ_file)) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, errno));
-    // The map is complete and in place even when only the input failed to close.
-    if (!input_closed) return fail(messages, CLOSING_FAILED, because("cannot close input", input_name, input_error));
+    // The map is complete and in place even when only an input failed to close.
+    if (unclosed != nullptr) return fail(messages, CLOSING_FAILED, because("cannot close input", unclosed->name, input_error));
     // The map and its TYP file are in place: mkgmap compiles them into the device's map file.
     if (options.img) {
         const compile_request request{mkgmap, options.map_name, typ_name, image_name, options.map, options.device};

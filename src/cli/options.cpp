@@ -9,6 +9,7 @@
 
 #include "common/airspace_group.h"
 #include "common/altitude.h"
+#include "common/ascii.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr std::string_view INCORRECT_ARGUMENTS = "error: Incorrect arguments: ze
 constexpr std::string_view NAME_TOO_LONG = "error: Filename too long!\n";
 constexpr std::string_view LINE_BREAK_IN_TEMPLATE = "error: Label string holds a line break!\n";
 constexpr std::string_view UNKNOWN_OPTION = "error: Unknown option: ";
-constexpr std::string_view LABEL_IS_A_FILE = "error: The label string is a file's name; one run converts one file!\n";
+constexpr std::string_view SEVERAL_INPUTS_NEED_MAP = "error: Several inputs need -o MAP!\n";
 constexpr std::string_view TEMPLATE_TWICE = "error: The label string is given twice!\n";
 constexpr std::string_view STANDARD_INPUT_NEEDS_MAP = "error: Reading standard input needs -o MAP!\n";
 constexpr std::string_view PREVIEW_NEEDS_MAP_FILE = "error: --svg needs a map file, not -o -!\n";
@@ -38,7 +39,11 @@ constexpr std::string_view MAP_EXTENSION = ".mp";
 constexpr std::string_view PREVIEW_EXTENSION = ".svg";
 constexpr std::string_view TYP_EXTENSION = ".typ.txt";
 constexpr std::string_view IMAGE_EXTENSION = ".img";
+// A first name with one of these endings (in any case) is an input, even when there is no such file.
+constexpr std::string_view INPUT_EXTENSIONS[] = {".txt", ".openair"};
 constexpr std::size_t MAP_ID_DIGITS = 8;
+constexpr double HALF_TURN_DEG = 180.0;
+constexpr double QUARTER_TURN_DEG = 90.0;
 constexpr unsigned LARGEST_ID = 65535;
 
 // The whole text as a decimal number, or false.
@@ -124,6 +129,7 @@ bool set_map_id(run_options& o, std::string_view value) {
 }
 bool set_map_name(run_options& o, std::string_view value) {
     o.map.name = value;
+    o.map_name_given = true;
     return !holds_line_break(value);
 }
 bool set_family_id(run_options& o, std::string_view value) { return read_id(value, o.device.family_id); }
@@ -159,6 +165,34 @@ bool take_words(std::string_view list, std::vector<std::string>& words) {
         if (comma == std::string_view::npos) return true;
         list.remove_prefix(comma + 1);
     }
+}
+bool read_degrees(std::string_view text, double& degrees) {
+    text = strip_blanks(text);
+    if (text.empty() || text.front() == '+') return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), degrees);
+    return error == std::errc{} && end == text.data() + text.size();
+}
+// W,S,E,N: a west edge east of the east edge spans the antimeridian.
+bool set_within(run_options& o, std::string_view value) {
+    const std::string_view typed = value;
+    double edges[4] = {};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? value.find(',') : value.size();
+        if (comma == std::string_view::npos || !read_degrees(value.substr(0, comma), edges[i])) return false;
+        value.remove_prefix(i < 3 ? comma + 1 : comma);
+    }
+    const region_box box{edges[0], edges[1], edges[2], edges[3]};
+    const auto longitude = [](double d) { return d >= -HALF_TURN_DEG && d <= HALF_TURN_DEG; };
+    const auto latitude = [](double d) { return d >= -QUARTER_TURN_DEG && d <= QUARTER_TURN_DEG; };
+    if (!longitude(box.west) || !longitude(box.east) || !latitude(box.south) || !latitude(box.north)) return false;
+    if (box.south >= box.north || box.west == box.east) return false;
+    o.filters.within_box = box;
+    o.filters.within = typed;
+    return true;
+}
+bool set_keep_duplicates(run_options& o, std::string_view) {
+    o.keep_duplicates = true;
+    return true;
 }
 bool set_only(run_options& o, std::string_view value) { return take_words(value, o.filters.only); }
 bool set_skip(run_options& o, std::string_view value) { return take_words(value, o.filters.skip); }
@@ -201,6 +235,8 @@ constexpr option_row OPTIONS[] = {
     {"--below", 0, "an altitude", set_below},
     {"--only", 0, "a list of words", set_only},
     {"--skip", 0, "a list of words", set_skip},
+    {"--within", 0, "W,S,E,N in degrees", set_within},
+    {"--keep-duplicates", 0, {}, set_keep_duplicates},
     {"--help", 'h', {}, ask_help},
     {"--version", 'V', {}, ask_version},
 };
@@ -262,6 +298,22 @@ std::string apply_option(run_options& options, const std::vector<std::string_vie
 bool names_existing_file(const std::string& name) {
     struct stat status {};
     return lstat(name.c_str(), &status) == 0;  // a link that leads nowhere counts
+}
+
+bool looks_like_input(std::string_view name) {
+    for (const std::string_view extension : INPUT_EXTENSIONS) {
+        if (name.size() >= extension.size() && same_word(name.substr(name.size() - extension.size()), extension)) return true;
+    }
+    return false;
+}
+
+// The map's file name without its folder and its extension: maps/alps.mp -> alps.
+std::string map_base_name(std::string_view map_name) {
+    const std::size_t slash = map_name.rfind('/');
+    if (slash != std::string_view::npos) map_name.remove_prefix(slash + 1);
+    const std::size_t dot = map_name.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) map_name = map_name.substr(0, dot);
+    return std::string(map_name);
 }
 
 // Only a flight level or a height above sea level can be compared with every lower limit.
@@ -331,18 +383,29 @@ run_options parse_options(int argc, const char* const* argv) {
         return refuse(options, std::string(BAD_ALTITUDE).append(options.filters.below).append("\n"));
     }
 
-    if (names.empty() || names.size() > 2) return refuse(options, INCORRECT_ARGUMENTS);
-    if (options.label_fields.given && (names.size() == 2 || options.template_given)) return refuse(options, TWO_LABELS);
-    if (names.size() == 2) {
+    if (names.empty()) return refuse(options, INCORRECT_ARGUMENTS);
+    // A first name that is a file, or looks like an input's, makes every name an input; else it
+    // is the label string, and one input follows.
+    const bool several = names.size() > 1 && (names_existing_file(std::string(names.front())) || looks_like_input(names.front()));
+    if (!several && names.size() > 2) return refuse(options, INCORRECT_ARGUMENTS);
+    if (options.label_fields.given && ((!several && names.size() == 2) || options.template_given)) return refuse(options, TWO_LABELS);
+    if (!several && names.size() == 2) {
         if (options.template_given) return refuse(options, TEMPLATE_TWICE);
         options.label_template = names.front();
-        // "zelkor a.txt b.txt" would take the first file's name for the labels of the second.
-        if (names_existing_file(options.label_template)) return refuse(options, LABEL_IS_A_FILE);
+        names.erase(names.begin());
     }
     // A line break in a label would end its line of the map early and break the file's structure.
     if (options.label_template.find_first_of("\r\n") != std::string::npos) return refuse(options, LINE_BREAK_IN_TEMPLATE);
-    options.input_name = names.back();
-    if (options.input_name.size() > MAX_INPUT_NAME) return refuse(options, NAME_TOO_LONG);
+    options.input_names.assign(names.begin(), names.end());
+    for (const std::string& name : options.input_names) {
+        if (name.size() > MAX_INPUT_NAME) return refuse(options, NAME_TOO_LONG);
+    }
+    options.input_name = options.input_names.front();
+    if (several && !options.check && options.map_name.empty()) return refuse(options, SEVERAL_INPUTS_NEED_MAP);
+    // The map is named by its file, as one map of several inputs has no name of its own.
+    if (several && !options.map_name_given && !writes_standard_output(options) && !options.check) {
+        options.map.name = map_base_name(options.map_name);
+    }
     if (options.check) {
         if (!options.map_name.empty() || options.svg) return refuse(options, CHECK_WRITES_NO_MAP);
     } else if (options.map_name.empty()) {

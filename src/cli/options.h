@@ -1,4 +1,5 @@
-// The command line: options anywhere up to "--", an optional label template and the input file.
+// The command line: options anywhere up to "--", an optional label template and the input file,
+// or two inputs or more.
 #pragma once
 
 #include <string>
@@ -33,13 +34,16 @@ struct run_options {
     std::string error;  // the message for command::refuse
     std::string label_template{DEFAULT_LABEL_TEMPLATE};
     bool template_given = false;  // --template: the label string is not a positional argument
-    std::string input_name;
+    std::string input_name;  // the first input, the only one but with several
+    std::vector<std::string> input_names;  // every input, in order
     std::string map_name;  // -o MAP, or the name derived from the input's; "-": standard output
     bool svg = false;      // --svg: a preview beside the map
     bool strict = false;   // --strict: any warning fails the run
     bool check = false;    // --check: warnings as with --strict, and no map at all
     bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
     map_settings map;      // --map-id, --map-name, --types, --code-page
+    bool map_name_given = false;  // --map-name: with several inputs the map is named by its file else
+    bool keep_duplicates = false;  // --keep-duplicates: airspaces that several inputs share stay in each
     bool typ = false;      // --typ: the TYP file beside the map (implies --types)
     bool img = false;      // --img: the device's map file beside the map (implies --typ)
     typ_settings device;   // --family-id, --product-id
@@ -47,12 +51,13 @@ struct run_options {
     label_format label_fields;     // --label FORMAT
     std::size_t label_length = 0;  // --label-length N; 0 for no limit
     input_encoding encoding = input_encoding::automatic;  // --encoding NAME
-    filter_settings filters;  // --below, --only, --skip
+    filter_settings filters;  // --below, --only, --skip, --within
 };
 
 run_options parse_options(int argc, const char* const* argv);
 
 inline bool reads_standard_input(const run_options& options) { return options.input_name == STANDARD_STREAM; }
+inline bool several_inputs(const run_options& options) { return options.input_names.size() > 1; }
 inline bool writes_standard_output(const run_options& options) { return options.map_name == STANDARD_STREAM; }
 
 // europe.txt -> europe.mp; a name without a three-letter extension starting with t gets .mp added.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/record.h"
+#include "geometry/planar.h"
 
 constexpr std::size_t NO_OUTLINE = std::numeric_limits<std::size_t>::max();
 
@@ -17,6 +18,10 @@ struct outline_index {
     struct kept {
         std::vector<geo_point> points;
         std::size_t tag = 0;
+        // Its box in metres on the frame around it, on which the distance is measured: an outline
+        // whose box lies farther from this one on any side is farther away than that.
+        local_frame frame;
+        double west = 0.0, south = 0.0, east = 0.0, north = 0.0;
     };
     std::unordered_map<std::string, std::vector<kept>> by_key;
     std::size_t points_held = 0;

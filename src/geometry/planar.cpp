@@ -110,8 +110,10 @@ geo_point from_local(const local_frame& frame, planar_point point) {
     return p;
 }
 
-GEOSGeometry* planar_outline(const local_frame& frame, const geo_point* points, std::size_t count) {
-    std::vector<planar_point> run = distinct_run(frame, points, count);
+namespace {
+
+// A Polygon, LineString or Point of the run, by its distinct corners.
+GEOSGeometry* outline_of_run(std::vector<planar_point>& run) {
     const std::size_t corners = distinct_corners(run);
     if (corners == 0) return nullptr;
     if (corners == 1) return point_of(run.front());
@@ -126,6 +128,24 @@ GEOSGeometry* planar_outline(const local_frame& frame, const geo_point* points, 
     GEOSGeometry* shell = GEOSGeom_createLinearRing_r(context, sequence);
     if (shell == nullptr) return nullptr;
     return GEOSGeom_createPolygon_r(context, shell, nullptr, 0);
+}
+
+}  // namespace
+
+GEOSGeometry* planar_outline(const local_frame& frame, const geo_point* points, std::size_t count) {
+    std::vector<planar_point> run = distinct_run(frame, points, count);
+    return outline_of_run(run);
+}
+
+GEOSGeometry* degree_outline(const geo_point* points, std::size_t count) {
+    std::vector<planar_point> run;
+    run.reserve(count + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double longitude = points[0].longitude + relative_longitude(points[i].longitude, points[0].longitude);
+        const planar_point p{longitude, points[i].latitude};
+        if (run.empty() || !same(run.back(), p)) run.push_back(p);
+    }
+    return outline_of_run(run);
 }
 
 GEOSGeometry* planar_line(const local_frame& frame, const geo_point* points, std::size_t count) {

@@ -45,6 +45,11 @@ inline GEOSGeometry* planar_outline(const local_frame& frame, const std::vector<
     return planar_outline(frame, points.data(), points.size());
 }
 
+// The points as planar_outline makes them, but in degrees (x the longitude, y the latitude) as the
+// map draws them, each longitude taken within half a turn of the first point's, so that an outline
+// across the antimeridian stays whole (its longitudes may then pass 180 or -180).
+GEOSGeometry* degree_outline(const geo_point* points, std::size_t count);
+
 // The points as the ring or line they draw (a LineString; a Point for one distinct point), in the
 // frame; nullptr when there are none or GEOS fails.
 GEOSGeometry* planar_line(const local_frame& frame, const geo_point* points, std::size_t count);

@@ -41,6 +41,7 @@ bool take_record(conversion_outputs& outputs, const conversion_state& state, rec
     }
     // One decision a record, so that the map and the preview hold the same records.
     if (outputs.filter != nullptr && !keeps_record(*outputs.filter, record, outputs.warnings)) return true;
+    if (outputs.shared != nullptr && is_shared(*outputs.shared, record)) return true;
     return write_finished(outputs, state);
 }
 
@@ -64,9 +65,10 @@ void finish(conversion_outputs& outputs, const text_codec* text) {
 
 }  // namespace
 
-void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
-    if (outputs.map != nullptr) write_header(*outputs.map, outputs.map_header != nullptr ? *outputs.map_header : map_settings{});
-    if (outputs.preview != nullptr) start_preview(*outputs.preview);
+namespace {
+
+// Reads the input to its end, its records to the outputs; false when reading or writing failed.
+bool convert_lines(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
     state.record_open = false;
 
     // The interpreter reaches the codec only once values are decoded; until then, and all through
@@ -96,22 +98,72 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
         }
     }
     state.text = text;
-    if (reader.failed || writing_failed(outputs)) {
-        finish(outputs, text);
-        return;
-    }
+    if (reader.failed || writing_failed(outputs)) return false;
     const record_end last = finish_input(state);
     if (last == record_end::finished) any_airspace = true;
     if (last != record_end::none) take_record(outputs, state, last);
     // An empty file, or one of another kind (an HTML error page), must not pass for a map.
     if (!any_airspace && outputs.warnings != nullptr) warn_no_airspace(*outputs.warnings);
+    return true;
+}
+
+void start_outputs(conversion_outputs& outputs) {
+    if (outputs.map != nullptr) write_header(*outputs.map, outputs.map_header != nullptr ? *outputs.map_header : map_settings{});
+    if (outputs.preview != nullptr) start_preview(*outputs.preview);
+}
+
+void finish_outputs(conversion_outputs& outputs) {
     if (outputs.map != nullptr) {
         write_trailer(*outputs.map);
         flush_output(*outputs.map);
     }
     if (outputs.preview != nullptr && !map_failed(outputs)) finish_preview(*outputs.preview);
+}
+
+// Under auto, each input decides for itself.
+void restart_codec(text_codec& text) {
+    text.mode = text.encoding == input_encoding::automatic ? text_mode::undecided : text_mode::decoding;
+    text.bad_bytes = false;
+}
+
+}  // namespace
+
+void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
+    start_outputs(outputs);
+    if (!convert_lines(reader, state, outputs)) {
+        finish(outputs, state.text);
+        return;
+    }
+    finish_outputs(outputs);
     if (outputs.filter != nullptr && outputs.warnings != nullptr && !writing_failed(outputs)) {
         report_filter(*outputs.filter, *outputs.warnings);
     }
-    finish(outputs, text);
+    finish(outputs, state.text);
+}
+
+void convert_inputs(const std::vector<conversion_input>& inputs, const conversion_state& settings, conversion_outputs& outputs,
+                    warning_report& whole) {
+    start_outputs(outputs);
+    std::vector<std::string_view> names;
+    for (const conversion_input& input : inputs) names.push_back(input.warnings->input_name);
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        conversion_state state = settings;
+        if (state.text != nullptr) restart_codec(*state.text);
+        outputs.warnings = inputs[i].warnings;
+        if (outputs.shared != nullptr) start_shared_file(*outputs.shared, i, i + 1 == inputs.size());
+        const bool read = convert_lines(*inputs[i].reader, state, outputs);
+        if (read && outputs.shared != nullptr) end_shared_file(*outputs.shared, names, *outputs.warnings);
+        // The bytes of an 8-bit file go into the map as they stand: said, as the other inputs
+        // may stand in other pages.
+        if (read && state.text != nullptr && state.text->mode == text_mode::copying) {
+            add_note(*outputs.warnings, "not UTF-8: its bytes beyond ASCII are written as they stand, taken for code page " +
+                                            std::to_string(state.text->code_page));
+        }
+        finish_warnings(*outputs.warnings);
+        if (!read) return;
+    }
+    finish_outputs(outputs);
+    outputs.warnings = &whole;
+    if (outputs.filter != nullptr && !writing_failed(outputs)) report_filter(*outputs.filter, whole);
+    finish(outputs, settings.text);
 }

@@ -5,6 +5,7 @@
 #include "mapout/map_writer.h"
 #include "run/line_reader.h"
 #include "run/record_filter.h"
+#include "run/shared_records.h"
 #include "run/warnings.h"
 #include "svgout/preview_writer.h"
 
@@ -15,6 +16,7 @@ struct conversion_outputs {
     warning_report* warnings = nullptr;  // where lines not understood are reported; none: nowhere
     const map_settings* map_header = nullptr;  // the map's identity and types; none: the defaults
     record_filter* filter = nullptr;     // the records left out; none: every record is written
+    shared_records* shared = nullptr;    // several inputs: records also in an earlier one are left out; none: none is
 };
 
 // Reads lines until the input ends, reading fails or writing fails. The state brings the
@@ -25,3 +27,17 @@ struct conversion_outputs {
 // outputs.warnings, if given. A record that outputs.filter leaves out goes to no output; the
 // notes of the filter follow a complete map.
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs);
+
+// One of several inputs of a map: its lines, and the report of its own warnings and notes.
+struct conversion_input {
+    line_reader* reader = nullptr;
+    warning_report* warnings = nullptr;
+};
+
+// Converts several inputs, in order, into one map: its header, each input's records as they would
+// be alone (each input makes its own encoding decision, and has its warnings, notes and summary in
+// its own report), and the trailer. The notes on the whole map (the filters', the letters that the
+// code page lacks) go to `whole`. outputs.warnings is set to each input's report in turn. Stops at
+// the input whose reading fails, or when writing fails, as convert does.
+void convert_inputs(const std::vector<conversion_input>& inputs, const conversion_state& settings, conversion_outputs& outputs,
+                    warning_report& whole);

@@ -78,11 +78,11 @@ void note_unmatched(warning_report& report, std::string_view option, const std::
 }  // namespace
 
 bool filters_records(const filter_settings& settings) {
-    return !settings.below.empty() || !settings.only.empty() || !settings.skip.empty();
+    return !settings.below.empty() || !settings.only.empty() || !settings.skip.empty() || !settings.within.empty();
 }
 
-record_filter make_record_filter(const filter_settings& settings) {
-    record_filter filter;
+bool make_record_filter(const filter_settings& settings, record_filter& filter) {
+    filter = record_filter{};
     if (!settings.below.empty()) {
         filter.below_given = true;
         filter.below_feet = read_altitude(settings.below).feet;
@@ -92,7 +92,12 @@ record_filter make_record_filter(const filter_settings& settings) {
     filter.skip = filter_words(settings.skip);
     describe(filter.described, "--only", settings.only);
     describe(filter.described, "--skip", settings.skip);
-    return filter;
+    if (!settings.within.empty()) {
+        filter.within_given = true;
+        filter.described.append(filter.described.empty() ? "" : " ").append("--within ").append(settings.within);
+        return make_region(filter.within, settings.within_box);
+    }
+    return true;
 }
 
 void see_record(record_filter& filter, const record_texts& texts) {
@@ -112,6 +117,8 @@ bool keeps_record(record_filter& filter, const finished_record& record, warning_
         names.group = style_of(record.group).word;
         kept = (filter.only.empty() || matches_any(filter.only, names)) && !matches_any(filter.skip, names);
     }
+    // Before --below, whose note says the record is kept.
+    if (kept && filter.within_given) kept = meets_region(filter.within, record.points);
     if (kept && filter.below_given) {
         const altitude lower = read_altitude(record.texts.lower_limit);
         // A height above ground counts as it stands: the ground lies at sea level or above it.

@@ -1,4 +1,5 @@
-// The records a run leaves out: --below ALT, --only LIST and --skip LIST, one decision a record.
+// The records a run leaves out: --below ALT, --only LIST, --skip LIST and --within W,S,E,N, one
+// decision a record.
 #pragma once
 
 #include <cstddef>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "common/record.h"
+#include "geometry/region.h"
 #include "run/warnings.h"
 
 // What the command line asks of the filters.
@@ -13,6 +15,8 @@ struct filter_settings {
     std::string below;              // --below ALT as typed, a flight level or a height above sea level; empty: none
     std::vector<std::string> only;  // --only LIST, its words without the blanks around them
     std::vector<std::string> skip;  // --skip LIST
+    std::string within;             // --within W,S,E,N as typed; empty: none
+    region_box within_box;          // its four numbers
 };
 
 struct filter_word {
@@ -25,6 +29,8 @@ struct record_filter {
     double below_feet = 0.0;  // a flight level's or a height above sea level's feet
     std::vector<filter_word> only;  // none: every record matches
     std::vector<filter_word> skip;
+    bool within_given = false;
+    region within;  // the records whose outline meets it are kept, whole
     std::string described;  // "--below FL100 --skip FIR", for the note that counts
     std::size_t total = 0;     // records that would be written without the filters
     std::size_t left_out = 0;
@@ -33,7 +39,8 @@ struct record_filter {
 // None of the options given: nothing to decide.
 bool filters_records(const filter_settings& settings);
 
-record_filter make_record_filter(const filter_settings& settings);
+// False when GEOS could not make the region.
+bool make_record_filter(const filter_settings& settings, record_filter& filter);
 
 // Whether a record with points is written. A lower limit that can't be read keeps its record,
 // and gets a note at its AL line.

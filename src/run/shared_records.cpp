@@ -1,0 +1,84 @@
+#include "run/shared_records.h"
+
+#include <charconv>
+
+#include "common/altitude.h"
+#include "common/ascii.h"
+
+namespace {
+
+// Between the parts of a key: a byte that no value holds, as a NUL ends every line.
+constexpr char KEY_SEPARATOR = '\0';
+constexpr char READ_LIMIT = 'R';
+constexpr char TEXT_LIMIT = 'T';
+
+void append_normalized(std::string& key, std::string_view text) {
+    text = strip_blanks(text);
+    bool blank = false;
+    for (const char c : text) {
+        if (is_blank(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank) key += ' ';
+        blank = false;
+        key += ascii_upper(c);
+    }
+}
+
+void append_limit(std::string& key, std::string_view text) {
+    const altitude read = read_altitude(text);
+    if (read.reference == altitude_reference::not_understood) {
+        key += TEXT_LIMIT;
+        append_normalized(key, text);
+        return;
+    }
+    key += READ_LIMIT;
+    key += static_cast<char>('0' + static_cast<int>(read.reference));
+    char feet[32];
+    const auto end = std::to_chars(feet, feet + sizeof feet, read.feet).ptr;
+    key.append(feet, end);
+}
+
+}  // namespace
+
+void airspace_key(const record_texts& texts, std::string& key) {
+    key.clear();
+    append_normalized(key, texts.name);
+    key += KEY_SEPARATOR;
+    append_normalized(key, texts.airspace_class);
+    key += KEY_SEPARATOR;
+    append_limit(key, texts.lower_limit);
+    key += KEY_SEPARATOR;
+    append_limit(key, texts.upper_limit);
+}
+
+void start_shared_file(shared_records& shared, std::size_t file, bool last_file) {
+    shared.file = file;
+    shared.last_file = last_file;
+    shared.this_file.clear();
+    shared.left_out.assign(file, 0);
+}
+
+bool is_shared(shared_records& shared, const finished_record& record) {
+    airspace_key(record.texts, shared.key);
+    const std::size_t earlier = find_same_outline(shared.index, shared.key, record.points, SHARED_OUTLINE_METRES);
+    if (earlier != NO_OUTLINE) {
+        ++shared.left_out[earlier];
+        return true;
+    }
+    if (!shared.last_file) shared.this_file.emplace_back(shared.key, record.points);
+    return false;
+}
+
+void end_shared_file(shared_records& shared, const std::vector<std::string_view>& names, warning_report& report) {
+    for (std::size_t earlier = 0; earlier < shared.left_out.size(); ++earlier) {
+        const std::size_t count = shared.left_out[earlier];
+        if (count == 0) continue;
+        std::string text = std::to_string(count);
+        text.append(count == 1 ? " airspace also in " : " airspaces also in ").append(names[earlier]).append(" left out");
+        add_note(report, text);
+    }
+    for (auto& [key, points] : shared.this_file) keep_outline(shared.index, key, std::move(points), shared.file);
+    shared.this_file.clear();
+}

@@ -592,7 +592,7 @@ bad.txt: 1 warning'
     ;;
   command_lines)
     base=$fixtures
-    label_file=$'error: The label string is a file\'s name; one run converts one file!\n'
+    need_map=$'error: Several inputs need -o MAP!\n'
     strict_failed=$'error: Lines not understood, no map written!\n'
     bad_warned=$'bad.txt:3: warning: DP line ignored: coordinates not understood: "garbage"\nbad.txt: 1 warning\n'
     stdin_warned=$'<stdin>:3: warning: DP line ignored: coordinates not understood: "garbage"\n<stdin>: 1 warning\n'
@@ -622,9 +622,21 @@ bad.txt: 1 warning'
     row 0 "" "" "$base x.mp" "x.mp=-Alpha-|-Beta-" -- -n- x.txt
     row 1 $'error: Option --output needs a file name!\n' "" "$base" - x.txt --output=
     # A label string that names a file, a folder or a link that leads nowhere; --template.
-    row 1 "$label_file" "" "$base" - x.txt y.txt
-    row 1 "$label_file" "" "$base" - -o z.mp d y.txt
-    row 1 "$label_file" "" "$base" - gone y.txt
+    # A first name that names a file, a folder or a link that leads nowhere makes every name an
+    # input; so does one ending in .txt or .openair that names nothing, which is then missing.
+    row 1 "$need_map" "" "$base" - x.txt y.txt
+    row 1 "$need_map" "" "$base" - gone y.txt
+    row 1 "$need_map" "" "$base" - absent.openair y.txt
+    row 1 $'error: Unsuccessful file reading!\n' $'zelkor: cannot read input d: Is a directory\n' "$base" - -o z.mp d y.txt
+    row 1 "$opening" $'zelkor: cannot open input gone: No such file or directory\n' "$base" - -o z.mp gone y.txt
+    row 1 "$opening" $'zelkor: cannot open input absent.TXT: No such file or directory\n' "$base" - -o z.mp absent.TXT y.txt
+    row 1 "$opening" $'zelkor: cannot open input absent.txt: No such file or directory\n' "$base" - -o z.mp x.txt absent.txt
+    row 1 $'error: Incorrect arguments: zelkor [<label string>] <file.txt>\n' "" "$base" - -o z.mp "[n]" x.txt y.txt
+    row 1 "$need_map" "" "$base" - --template "[n]" x.txt y.txt
+    # --check checks each input, with its own name, and writes nothing.
+    row 0 "" $'y.txt: note: 2 airspaces also in x.txt left out\n' "$base" - --check x.txt y.txt
+    row 0 "" "" "$base" - --check --keep-duplicates x.txt y.txt
+    row 1 "$strict_failed" "$bad_warned" "$base" - --check x.txt bad.txt --keep-duplicates
     row 0 "" "" "$base y.mp" "y.mp=x.txt|x.txt" --template x.txt y.txt
     row 0 "" "" "$base x.mp" "x.mp=[Alpha]|[Beta]" x.txt --template=[n]
     row 1 $'error: The label string is given twice!\n' "" "$base" - --template n "[n]" x.txt
@@ -874,6 +886,89 @@ t.txt: note: 1 of 3 airspaces left out by --below 9500ft'
     # Without filters, no note at all.
     want_stderr=""
     run 0 "" t.txt
+    ;;
+  several_inputs)
+    # Two files share two records: Alpha One, the same but for case, blanks, a limit written
+    # otherwise and a corner 31 m away, and Beta, whose outline lies elsewhere in the second.
+    square() {  # square LAT_MINUTES [LAT_SECONDS]: three corners from 48 degrees LAT_MINUTES north
+      printf 'DP 48:%02d:%02d N 017:05:00 E\r\nDP 48:%02d:00 N 017:05:00 E\r\nDP 48:%02d:00 N 017:06:00 E\r\n' "$1" "${2:-0}" $(($1 + 1)) $(($1 + 1))
+    }
+    { printf 'AC D\r\nAN Alpha One\r\nAL GND\r\nAH FL95\r\n'; square 10; printf 'AC C\r\nAN Beta\r\nAL FL95\r\nAH FL195\r\n'; square 20; } >a.txt
+    { printf 'AC d\r\nAN ALPHA   one  \r\nAL SFC\r\nAH FL 95\r\n'; square 10 1; printf 'AC C\r\nAN Beta\r\nAL FL95\r\nAH FL195\r\n'; square 30; } >b.txt
+    { printf 'AC D\r\nAN Alpha One\r\nAL GND\r\nAH FL95\r\n'; square 10; printf 'AC D\r\nAN Alpha One\r\nAL GND\r\nAH FL95\r\n'; square 10; } >c.txt
+    rgn() { printf '[RGN40]\r\nType=0x07\r\nLabel=%s\r\nLevels=3\r\nData0=%s\r\n[END-RGN40]\r\n\r\n' "$1" "$2"; }
+    ring() { printf '(%s,17.08333),(%s,17.08333),(%s,17.10000),(%s,17.08333)' "$1" "$2" "$2" "$1"; }
+    # The blocks, each with its label or the one given.
+    alpha() { rgn "${1-D GND - Alpha One}" "$(ring 48.16667 48.18333)"; }
+    alpha_b() { rgn "d SFC - ALPHA   one" "$(ring 48.16694 48.18333)"; }
+    beta() { rgn "${1-C FL95 - Beta}" "$(ring 48.33333 48.35000)"; }
+    beta_b() { rgn "${1-C FL95 - Beta}" "$(ring 48.50000 48.51667)"; }
+    named() { printf '%s' "${header/Name=airspace/Name=$1}"; }
+    want_stderr="b.txt: note: 1 airspace also in a.txt left out"
+    run 0 "" -o m.mp a.txt b.txt
+    { named m; alpha; beta; beta_b; printf '%s' "$trailer"; } | expect_map m.mp
+    want_stderr="a.txt: note: 1 airspace also in b.txt left out"
+    run 0 "" -o m.mp b.txt a.txt
+    { named m; alpha_b; beta_b; beta; printf '%s' "$trailer"; } | expect_map m.mp
+    want_stderr=""
+    run 0 "" --keep-duplicates -o maps.d.mp a.txt b.txt --map-id 12345678
+    { named maps.d | sed 's/^ID=42200100/ID=12345678/'; alpha; beta; alpha_b; beta_b; printf '%s' "$trailer"; } | expect_map maps.d.mp
+    # Within one file nothing is left out: both of c.txt's copies stay, a.txt's goes.
+    want_stderr="a.txt: note: 1 airspace also in c.txt left out"
+    run 0 "" -o m.mp --map-name "Alps" c.txt a.txt
+    { named Alps; alpha; alpha; beta; printf '%s' "$trailer"; } | expect_map m.mp
+    # The label string of several inputs is given with --template; the map on standard output
+    # keeps its default name.
+    "$zelkor" --template "[n]" -o - a.txt b.txt >out.mp 2>err.txt || fail "--template [n] -o - a.txt b.txt failed"
+    { named airspace; alpha "[Alpha One]"; beta "[Beta]"; beta_b "[Beta]"; printf '%s' "$trailer"; } | expect_map out.mp
+    [ "$(cat err.txt)" = "b.txt: note: 1 airspace also in a.txt left out" ] || fail "stderr of -o -: $(cat err.txt)"
+    # Each input decides its encoding: a UTF-8 file's labels are written in the map's code page,
+    # and the bytes of an 8-bit file are copied, whichever comes first; the letters that the code
+    # page lacks are counted for the whole map.
+    printf 'AC D\r\nAN Cr\xc3\xa8che\r\n' >u.txt; square 10 >>u.txt
+    printf 'AC D\r\nAN Kro\xe8\r\n' >l.txt; square 20 >>l.txt
+    copied="l.txt: note: not UTF-8: its bytes beyond ASCII are written as they stand, taken for code page 1250"
+    lost=$'m.mp: note: 1 label lost letters that code page 1250 lacks \\(\xc3\xa8\\); --code-page 1252 holds them all'
+    for order in "u.txt l.txt" "l.txt u.txt"; do
+      want_stderr="$copied"$'\n'"$lost"
+      run 0 "" -o m.mp $order
+      grep -a -q $'^Label=D  - Creche\r$' m.mp && grep -a -q $'^Label=D  - Kro\xe8\r$' m.mp || fail "labels of $order: $(grep -a Label m.mp)"
+    done
+    # Each input's warnings name it and its lines, and --strict counts them all.
+    printf 'AC D\r\nAN Gamma\r\nDP garbage\r\n' >bad.txt; square 40 >>bad.txt
+    want_stderr=$'bad.txt:3: warning: DP line ignored: coordinates not understood: "garbage"\nbad.txt: 1 warning'
+    run 1 $'error: Lines not understood, no map written!\n' --strict -o m.mp a.txt bad.txt
+    want_stderr="zelkor: map b.txt is the input file itself"
+    run 1 $'error: The map would replace the input!\n' -o b.txt a.txt b.txt
+    ;;
+  within_region)
+    # A flight information region whose corners all lie outside the region but which covers it
+    # is kept, whole; a zone away from it is left out; one across the antimeridian is kept by a
+    # region across it too.
+    printf 'AC FIR\r\nAN Wide\r\nDP 40:00:00 N 000:00:00 E\r\nDP 60:00:00 N 000:00:00 E\r\nDP 60:00:00 N 030:00:00 E\r\nDP 40:00:00 N 030:00:00 E\r\n' >w.txt
+    printf 'AC R\r\nAN Away\r\nDP 30:00:00 N 030:00:00 E\r\nDP 31:00:00 N 030:00:00 E\r\nDP 31:00:00 N 031:00:00 E\r\n' >>w.txt
+    printf 'AC R\r\nAN Date line\r\nDP 15:00:00 S 179:00:00 E\r\nDP 15:00:00 S 179:00:00 W\r\nDP 16:00:00 S 179:00:00 W\r\n' >>w.txt
+    want_stderr="w.txt: note: 2 of 3 airspaces left out by --within 16,48,18,49"
+    run 0 "" --within 16,48,18,49 w.txt
+    have=$(grep -a '^Label=' w.mp | tr -d '\r' | tr '\n' '|')
+    [ "$have" = "Label=FIR  - Wide|" ] || fail "kept within 16,48,18,49: $have"
+    grep -a -q $'^Data0=(40.00000,0.00000),(60.00000,0.00000),(60.00000,30.00000),(40.00000,30.00000),(40.00000,0.00000)\r$' w.mp ||
+      fail "the region's outline is not whole"
+    want_stderr="w.txt: note: 2 of 3 airspaces left out by --only R --within 178,-17,-178,-14"
+    run 0 "" --only R --within 178,-17,-178,-14 w.txt
+    have=$(grep -a '^Label=' w.mp | tr -d '\r' | tr '\n' '|')
+    [ "$have" = "Label=R  - Date line|Label=R  - Date line|Label=R  - Date line|" ] || fail "kept across the antimeridian: $have"
+    # A region that keeps every record says nothing; with several inputs the count is the map's.
+    want_stderr=""
+    run 0 "" --within -180,-90,180,90 w.txt
+    cp w.txt v.txt
+    want_stderr=$'v.txt: note: 1 airspace also in w.txt left out\nm.mp: note: 4 of 6 airspaces left out by --within 16,48,18,49'
+    run 0 "" -o m.mp w.txt v.txt --within 16,48,18,49
+    [ "$(grep -a -c '^Label=' m.mp)" -eq 1 ] || fail "m.mp: $(grep -a Label m.mp)"
+    want_stderr=""
+    for bad in 5,45,5,48 5,48,11,45 5,45,11 5,45,11,48,1 -181,45,11,48 5,-91,11,48 x,45,11,48 +5,45,11,48 ""; do
+      run 1 $'error: Option --within needs W,S,E,N in degrees!\n' --within "$bad" w.txt
+    done
     ;;
   *) fail "unknown case $case_name" ;;
 esac

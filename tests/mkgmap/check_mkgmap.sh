@@ -13,7 +13,7 @@
 # READBACK_CLASSES in the environment: a folder where ReadBack is compiled already.
 # usage: check_mkgmap.sh ZELKOR WORKDIR JOBS --example FILE.txt [OPTION...]
 #        check_mkgmap.sh ZELKOR WORKDIR JOBS --corpus CORPUS_DIR [OPTION...]
-# The OPTIONs are given to zelkor for every conversion.
+# The OPTIONs are given to zelkor for every conversion. MERGED (below) adds maps of several inputs.
 # ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Exits 77 (skipped) when
 # mkgmap is not on PATH, or, for --corpus, when there is no corpus folder.
 set -u
@@ -67,6 +67,20 @@ for input in "${inputs[@]}"; do
     fail "$name.txt: conversion failed (exit status $status, output: $stdout)"
   else
     names+=("$name")
+  fi
+done
+
+# MERGED in the environment, for --corpus: names FIRST+SECOND of corpus files converted into one map
+# each (-o FIRST+SECOND.mp FIRST.txt SECOND.txt), compiled in the same run.
+for pair in ${MERGED:-}; do
+  first=${pair%%+*} second=${pair#*+}
+  [ -s "$maps/$first.txt" ] && [ -s "$maps/$second.txt" ] || { fail "$pair: no $first.txt or $second.txt in the corpus"; continue; }
+  stdout=$(cd "$maps" && "$zelkor" --typ "${options[@]}" -o "$pair.mp" "$first.txt" "$second.txt" 2>/dev/null)
+  status=$?
+  if [ "$status" -ne 0 ] || [ -n "$stdout" ] || [ ! -s "$maps/$pair.mp" ] || [ ! -s "$maps/$pair.typ.txt" ]; then
+    fail "$pair.mp: conversion failed (exit status $status, output: $stdout)"
+  else
+    names+=("$pair")
   fi
 done
 

@@ -634,8 +634,10 @@ def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto",
     return convert_each(data, template, name, [options], encoding, code_page)[0]
 
 
-def convert_each(data, template, name, option_sets, encoding="auto", code_page=1250):
-    """One conversion for each set of options, in one reading: a list of (map, standard error)."""
+def convert_each(data, template, name, option_sets, encoding="auto", code_page=1250, take=None):
+    """One conversion for each set of options, in one reading: a list of (map, standard error).
+    take(texts, points), when given, is asked about each record the filters keep, and a record it
+    refuses is not written."""
     # The record under assembly. A header line starts a new record when the open one has a shape
     # line already, and AC and AN lines also when it has a line of their own kind.
     st = {"open": False, "has_class": False, "has_name": False, "has_shape": False, "has_centre": False,
@@ -706,6 +708,8 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
         for run in runs:
             filters = run["filters"]
             if filters.active() and not filters.keeps(texts, run["warnings"], st["first_line"], st["lower_line"]):
+                continue
+            if take is not None and not take(texts, points):
                 continue
             if blocks is None:
                 label = expand_label(template, texts)
@@ -951,6 +955,99 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
             run["warnings"].note(note)
         results.append((b"".join(out), run["warnings"].text()))
     return results
+
+
+# ---------------------------------------------------------------------------------------------
+# Several inputs into one map. A record whose name, class and limits (each without its end blanks,
+# with one blank for each run of blanks, in any case; a limit as read_altitude reads it, else as
+# text) and outline (within 50 m by the Hausdorff distance of the lines, their edges densified
+# tenfold, in metres on a flat earth around the earlier record's bounding box) equal a record
+# taken from an earlier file is left out; the later file's note counts them for each earlier file.
+SHARED_METRES = 50.0
+
+
+def normalized(text):
+    return b" ".join(text.strip(b" \t").upper().split())
+
+
+def limit_key(text):
+    reference, feet = read_altitude(text)
+    return ("text", normalized(text)) if reference == "not_understood" else (reference, feet)
+
+
+def shared_key(texts):
+    return (normalized(texts["name"]), normalized(texts["class"]), limit_key(texts["lower"]), limit_key(texts["upper"]))
+
+
+def relative_longitude(longitude, reference):
+    d = math.fmod(longitude - reference, 360.0)
+    return d + 360.0 if d < -180.0 else d - 360.0 if d >= 180.0 else d
+
+
+def flat_line(points, frame, densified):
+    """The points as a shapely line (or point) in metres east and north of the frame's origin."""
+    import shapely.geometry
+    (lat0, lon0, scale) = frame
+    xy = [(relative_longitude(lon, lon0) * scale, (lat - lat0) * METRES_PER_DEG_LAT) for lat, lon in points]
+    distinct = [p for i, p in enumerate(xy) if i == 0 or p != xy[i - 1]]
+    if len(distinct) == 1:
+        return shapely.geometry.Point(distinct[0])
+    if not densified:
+        return shapely.geometry.LineString(distinct)
+    # Each edge in ten parts: the distance is then that of the lines, not of their corners alone.
+    dense = [distinct[0]]
+    for (x0, y0), (x1, y1) in zip(distinct, distinct[1:]):
+        dense += [(x0 + (x1 - x0) * k / 10, y0 + (y1 - y0) * k / 10) for k in range(1, 10)] + [(x1, y1)]
+    return shapely.geometry.LineString(dense)
+
+
+def hausdorff(a, b, frame):
+    """The larger distance from a point of either line to the other, each one's edges densified
+    against the other's corners."""
+    return max(flat_line(a, frame, True).hausdorff_distance(flat_line(b, frame, False)),
+               flat_line(a, frame, False).hausdorff_distance(flat_line(b, frame, True)))
+
+
+def frame_of(points):
+    first = points[0][1]
+    offsets = [relative_longitude(lon, first) for _, lon in points]
+    lats = [lat for lat, _ in points]
+    lat0 = (min(lats) + max(lats)) / 2
+    return (lat0, first + (min(offsets) + max(offsets)) / 2, math.cos(lat0 * DEG_TO_RAD) * METRES_PER_DEG_LAT)
+
+
+def convert_files(files, keep_duplicates=False, map_name=b"airspace", code_page=1250):
+    """files: a list of (name, data). Returns the map's bytes, each file's standard error, and
+    for each file the list of (earlier file's number, records left out)."""
+    taken = {}  # key -> [(file number, points)]
+    blocks, errors, counts = [], [], []
+    for number, (name, data) in enumerate(files):
+        mine = []
+        left_out = {}
+
+        def take(texts, points):
+            if keep_duplicates:
+                return True
+            key = shared_key(texts)
+            for earlier, kept in taken.get(key, []):
+                frame = frame_of(kept)
+                if hausdorff(kept, points, frame) <= SHARED_METRES:
+                    left_out[earlier] = left_out.get(earlier, 0) + 1
+                    return False
+            mine.append((key, points))
+            return True
+
+        map_bytes, err = convert_each(data, DEFAULT_TEMPLATE, name, [()], "auto", code_page, take)[0]
+        header = map_header(code_page)
+        blocks.append(map_bytes[len(header):len(map_bytes) - len(TRAILER)])
+        for key, points in mine:
+            taken.setdefault(key, []).append((number, points))
+        notes = b"".join(escape_name(name) + b": note: %d airspace%s also in " % (n, b"" if n == 1 else b"s") +
+                         escape_name(files[earlier][0]) + b" left out\n" for earlier, n in sorted(left_out.items()))
+        errors.append(err + notes)
+        counts.append(sorted(left_out.items()))
+    header = map_header(code_page).replace(b"\r\nName=airspace\r\n", b"\r\nName=" + map_name + b"\r\n")
+    return header + b"".join(blocks) + TRAILER, errors, counts
 
 
 def take_options(args):

@@ -1,9 +1,47 @@
 #include "geometry/outline_index.h"
 
+#include <algorithm>
 #include <cmath>
-#include <utility>
+#include <functional>
+#include <string_view>
+
+#include "geometry/constants.h"
+#include "geometry/planar.h"
 
 namespace {
+
+constexpr double HALF_TURN_DEG = FULL_TURN_DEG / 2;
+
+bool any_tag(std::size_t, const void*) { return true; }
+
+std::uint64_t hash_of(const std::string& key) { return std::hash<std::string_view>{}(key); }
+
+constexpr std::size_t FIRST_SLOTS = 1024;
+
+// The slot of the hash, or the empty one where it would stand.
+std::size_t slot_of(const std::vector<outline_index::slot>& slots, std::uint64_t hash) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = static_cast<std::size_t>(hash) & mask;
+    while (slots[at].first != NO_OUTLINE && slots[at].hash != hash) at = (at + 1) & mask;
+    return at;
+}
+
+void grow_slots(outline_index& index) {
+    std::vector<outline_index::slot> old = std::move(index.slots);
+    index.slots.assign(old.empty() ? FIRST_SLOTS : 2 * old.size(), {});
+    for (const outline_index::slot& s : old) {
+        if (s.first != NO_OUTLINE) index.slots[slot_of(index.slots, s.hash)] = s;
+    }
+}
+
+// The offset as it is kept: the longitude east of the origin's, into [-180, 180). Both
+// longitudes lie within a turn of each other.
+kept_offset offset_of(geo_point origin, geo_point point) {
+    double east = point.longitude - origin.longitude;
+    while (east < -HALF_TURN_DEG) east += FULL_TURN_DEG;
+    while (east >= HALF_TURN_DEG) east -= FULL_TURN_DEG;
+    return {static_cast<float>(point.latitude - origin.latitude), static_cast<float>(east)};
+}
 
 struct box {
     double west = INFINITY, south = INFINITY, east = -INFINITY, north = -INFINITY;
@@ -22,46 +60,83 @@ box box_in(const local_frame& frame, const std::vector<geo_point>& points) {
 }
 
 // The Hausdorff distance is at least how far the boxes' sides lie apart: the point of one outline
-// on a side lies that far from every point of the other.
-bool boxes_within(const outline_index::kept& k, const box& b, double metres) {
-    return std::fabs(k.west - b.west) <= metres && std::fabs(k.east - b.east) <= metres &&
-           std::fabs(k.south - b.south) <= metres && std::fabs(k.north - b.north) <= metres;
+// on a side lies that far from every point of the other. Measured on the frame around the first,
+// as hausdorff_metres measures.
+bool boxes_within(const std::vector<geo_point>& a, const std::vector<geo_point>& b, double metres) {
+    const local_frame frame = frame_around(a);
+    const box p = box_in(frame, a);
+    const box q = box_in(frame, b);
+    return std::fabs(p.west - q.west) <= metres && std::fabs(p.east - q.east) <= metres &&
+           std::fabs(p.south - q.south) <= metres && std::fabs(p.north - q.north) <= metres;
 }
 
-bool same_points(const std::vector<geo_point>& a, const std::vector<geo_point>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].latitude != b[i].latitude || a[i].longitude != b[i].longitude) return false;
+// The same points, as far as they are kept: drawn the same, without measuring.
+bool same_points(const outline_index& index, const outline_index::kept& k, const std::vector<geo_point>& points) {
+    if (k.count != points.size() || points.front().latitude != k.origin.latitude || points.front().longitude != k.origin.longitude) {
+        return false;
+    }
+    const kept_offset* offsets = index.blocks[k.block].data() + k.first;
+    for (std::size_t i = 0; i < k.count; ++i) {
+        const kept_offset o = offset_of(k.origin, points[i]);
+        if (o.latitude != offsets[i].latitude || o.longitude != offsets[i].longitude) return false;
     }
     return true;
+}
+
+void unpack(const outline_index& index, const outline_index::kept& k) {
+    const kept_offset* offsets = index.blocks[k.block].data() + k.first;
+    index.unpacked.resize(k.count);
+    for (std::size_t i = 0; i < k.count; ++i) {
+        index.unpacked[i] = {k.origin.latitude + offsets[i].latitude, k.origin.longitude + offsets[i].longitude};
+    }
 }
 
 }  // namespace
 
 std::size_t find_same_outline(const outline_index& index, const std::string& key, const std::vector<geo_point>& points,
                               double metres) {
-    const auto found = index.by_key.find(key);
-    if (found == index.by_key.end()) return NO_OUTLINE;
-    for (const outline_index::kept& k : found->second) {
-        if (!boxes_within(k, box_in(k.frame, points), metres)) continue;
-        // The same points are drawn the same, without measuring.
-        if (same_points(k.points, points)) return k.tag;
-        const double d = hausdorff_metres(k.points, points);
+    return find_same_outline(index, key, points, metres, any_tag, nullptr);
+}
+
+std::size_t find_same_outline(const outline_index& index, const std::string& key, const std::vector<geo_point>& points,
+                              double metres, bool (*accept)(std::size_t tag, const void* context), const void* context) {
+    if (points.empty()) return NO_OUTLINE;
+    if (index.slots.empty()) return NO_OUTLINE;
+    for (std::size_t at = index.slots[slot_of(index.slots, hash_of(key))].first; at != NO_OUTLINE; at = index.outlines[at].next) {
+        const outline_index::kept& k = index.outlines[at];
+        if (std::string_view(index.keys).substr(k.key_at, k.key_size) != key || !accept(k.tag, context)) continue;
+        if (same_points(index, k, points)) return k.tag;
+        unpack(index, k);
+        if (!boxes_within(index.unpacked, points, metres)) continue;
+        const double d = hausdorff_metres(index.unpacked, points);
         if (d >= 0.0 && d <= metres) return k.tag;
     }
     return NO_OUTLINE;
 }
 
-void keep_outline(outline_index& index, const std::string& key, std::vector<geo_point> points, std::size_t tag) {
+void keep_outline(outline_index& index, const std::string& key, const std::vector<geo_point>& points, std::size_t tag) {
+    if (points.empty()) return;  // never found: find_same_outline takes no empty outline
+    if (index.blocks.empty() || index.blocks.back().size() + points.size() > index.blocks.back().capacity()) {
+        index.blocks.emplace_back().reserve(std::max(OUTLINE_BLOCK_POINTS, points.size()));
+    }
+    std::vector<kept_offset>& block = index.blocks.back();
+    const outline_index::kept k{points.front(), index.blocks.size() - 1, block.size(), points.size(), index.keys.size(), key.size(),
+                                tag, NO_OUTLINE};
+    for (const geo_point& point : points) block.push_back(offset_of(points.front(), point));
+    index.keys += key;
     index.points_held += points.size();
-    outline_index::kept k;
-    k.frame = frame_around(points);
-    const box b = box_in(k.frame, points);
-    k.west = b.west;
-    k.south = b.south;
-    k.east = b.east;
-    k.north = b.north;
-    k.points = std::move(points);
-    k.tag = tag;
-    index.by_key[key].push_back(std::move(k));
+    const std::size_t at = index.outlines.size();
+    index.outlines.push_back(k);
+    if (2 * (index.hashes + 1) > index.slots.size()) grow_slots(index);
+    const std::uint64_t hash = hash_of(key);
+    outline_index::slot& s = index.slots[slot_of(index.slots, hash)];
+    if (s.first == NO_OUTLINE) {
+        s = {hash, at};
+        ++index.hashes;
+        return;
+    }
+    // At the end of the chain, so that the first kept is the first found.
+    std::size_t last = s.first;
+    while (index.outlines[last].next != NO_OUTLINE) last = index.outlines[last].next;
+    index.outlines[last].next = at;
 }

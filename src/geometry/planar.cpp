@@ -155,11 +155,11 @@ GEOSGeometry* planar_line(const local_frame& frame, const geo_point* points, std
     return line_of(run);
 }
 
-double hausdorff_metres(const std::vector<geo_point>& a, const std::vector<geo_point>& b) {
-    const local_frame frame = frame_around(a);
+double hausdorff_metres(const geo_point* a, std::size_t a_count, const geo_point* b, std::size_t b_count) {
+    const local_frame frame = frame_around(a, a_count);
     GEOSContextHandle_t context = geos_context();
-    GEOSGeometry* ga = planar_line(frame, a.data(), a.size());
-    GEOSGeometry* gb = planar_line(frame, b.data(), b.size());
+    GEOSGeometry* ga = planar_line(frame, a, a_count);
+    GEOSGeometry* gb = planar_line(frame, b, b_count);
     double distance = -1.0;
     if (ga != nullptr && gb != nullptr &&
         GEOSHausdorffDistanceDensify_r(context, ga, gb, HAUSDORFF_DENSIFY_FRACTION, &distance) == 0) {

@@ -57,4 +57,7 @@ GEOSGeometry* planar_line(const local_frame& frame, const geo_point* points, std
 // How far apart two outlines are drawn: the Hausdorff distance of the lines they draw, in metres,
 // on the frame around the first, with their edges densified so that the distance is that of the
 // lines and not only of their vertices. Negative when either has no point or GEOS fails.
-double hausdorff_metres(const std::vector<geo_point>& a, const std::vector<geo_point>& b);
+double hausdorff_metres(const geo_point* a, std::size_t a_count, const geo_point* b, std::size_t b_count);
+inline double hausdorff_metres(const std::vector<geo_point>& a, const std::vector<geo_point>& b) {
+    return hausdorff_metres(a.data(), a.size(), b.data(), b.size());
+}

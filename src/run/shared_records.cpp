@@ -40,6 +40,9 @@ void append_limit(std::string& key, std::string_view text) {
     key.append(feet, end);
 }
 
+// Within one file nothing is left out this way: only the outlines of earlier files count.
+bool from_earlier_file(std::size_t tag, const void* file) { return tag < *static_cast<const std::size_t*>(file); }
+
 }  // namespace
 
 void airspace_key(const record_texts& texts, std::string& key) {
@@ -56,18 +59,18 @@ void airspace_key(const record_texts& texts, std::string& key) {
 void start_shared_file(shared_records& shared, std::size_t file, bool last_file) {
     shared.file = file;
     shared.last_file = last_file;
-    shared.this_file.clear();
     shared.left_out.assign(file, 0);
 }
 
 bool is_shared(shared_records& shared, const finished_record& record) {
     airspace_key(record.texts, shared.key);
-    const std::size_t earlier = find_same_outline(shared.index, shared.key, record.points, SHARED_OUTLINE_METRES);
+    const std::size_t earlier =
+        find_same_outline(shared.index, shared.key, record.points, SHARED_OUTLINE_METRES, from_earlier_file, &shared.file);
     if (earlier != NO_OUTLINE) {
         ++shared.left_out[earlier];
         return true;
     }
-    if (!shared.last_file) shared.this_file.emplace_back(shared.key, record.points);
+    if (!shared.last_file) keep_outline(shared.index, shared.key, record.points, shared.file);
     return false;
 }
 
@@ -79,6 +82,4 @@ void end_shared_file(shared_records& shared, const std::vector<std::string_view>
         text.append(count == 1 ? " airspace also in " : " airspaces also in ").append(names[earlier]).append(" left out");
         add_note(report, text);
     }
-    for (auto& [key, points] : shared.this_file) keep_outline(shared.index, key, std::move(points), shared.file);
-    shared.this_file.clear();
 }

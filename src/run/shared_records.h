@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "common/record.h"
@@ -16,8 +15,7 @@
 constexpr double SHARED_OUTLINE_METRES = 50.0;
 
 struct shared_records {
-    outline_index index;  // the records taken from earlier files, tagged with their file's number
-    std::vector<std::pair<std::string, std::vector<geo_point>>> this_file;  // kept once the file ends
+    outline_index index;  // the records taken so far, tagged with their file's number
     std::vector<std::size_t> left_out;  // this file's records left out, by the earlier file they are in
     std::size_t file = 0;    // the file being read, counting from 0
     bool last_file = false;  // no later file compares with its records: they need not be kept
@@ -35,5 +33,5 @@ void start_shared_file(shared_records& shared, std::size_t file, bool last_file)
 // SHARED_OUTLINE_METRES: it is left out. Otherwise it is taken, and later files compare with it.
 bool is_shared(shared_records& shared, const finished_record& record);
 
-// Notes "N airspaces also in FILE left out" for each earlier file, and keeps this file's records.
+// Notes "N airspaces also in FILE left out" for each earlier file.
 void end_shared_file(shared_records& shared, const std::vector<std::string_view>& names, warning_report& report);

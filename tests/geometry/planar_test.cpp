@@ -88,3 +88,17 @@ TEST(outline_index, finds_an_outline_of_the_same_key_drawn_within_the_distance) 
     EXPECT_EQ(find_same_outline(index, "TMA TWO", planar_square(48, 17, 0.01), 50.0), NO_OUTLINE);
     EXPECT_EQ(index.points_held, 10u);
 }
+
+TEST(outline_index, compares_only_the_tags_the_caller_takes_and_keeps_outlines_across_the_antimeridian) {
+    outline_index index;
+    const std::vector<geo_point> across{{-10, 179.9}, {-10, -179.9}, {-10.1, -179.9}, {-10, 179.9}};
+    keep_outline(index, "FIR", across, 1);
+    keep_outline(index, "FIR", across, 2);
+    const auto from_two = [](std::size_t tag, const void*) { return tag >= 2; };
+    EXPECT_EQ(find_same_outline(index, "FIR", across, 1.0), 1u);
+    EXPECT_EQ(find_same_outline(index, "FIR", across, 1.0, from_two, nullptr), 2u);
+    // Written with other longitudes, and 3 m to the north: the kept points hold to far less.
+    const std::vector<geo_point> moved{{-9.99997, 179.9}, {-9.99997, 180.1}, {-10.09997, 180.1}, {-9.99997, 179.9}};
+    EXPECT_EQ(find_same_outline(index, "FIR", moved, 3.4), 1u);
+    EXPECT_EQ(find_same_outline(index, "FIR", moved, 3.2), NO_OUTLINE);
+}

@@ -63,7 +63,7 @@ constexpr std::string_view USAGE_BODY =
     " --below ALT       leave out zones whose lower limit is ALT or above (FL100)\n"
     " --only LIST       write only the zones of these classes, types or groups\n"
     " --skip LIST       leave out the zones of these classes, types or groups\n"
-    " --within W,S,E,N  keep only the zones whose outline meets this box, in\n"
+    " --within BOX      keep only the zones whose outline meets BOX: W,S,E,N in\n"
     "                   degrees, west and south negative (5.5,45,11,48)\n"
     " --keep-duplicates keep the airspaces that several inputs share in each\n"
     " -h, --help  print this text\n"

@@ -7,7 +7,8 @@
 # compare them, for example `bash bench/run.sh 100000 1000000` to show that memory stays flat.
 # Environment: RUNS (conversions per size, best wall time counts; default 3), SEED (generator
 # seed; default 1), TMPDIR (where the temporary folder for input and map is made), SVG (1: convert
-# with --svg, which also writes the preview; its size is added as a column).
+# with --svg, which also writes the preview; its size is added as a column), SPLIT (N: the input
+# split into N files of as many records, which are converted into one map: -o MAP PART1 ... PARTN).
 #
 # It builds zelkor in Release into build-bench/ (without tests), compiles the input generator
 # there, writes each input into a temporary folder that is removed at the end, converts it RUNS
@@ -23,6 +24,7 @@ build="$repo/build-bench"
 runs=${RUNS:-3}
 seed=${SEED:-1}
 svg=${SVG:-0}
+split=${SPLIT:-1}
 if [[ $# -eq 0 ]]; then set -- 100000; fi
 
 for records in "$@"; do
@@ -33,6 +35,10 @@ for records in "$@"; do
 done
 if [[ $svg != 0 && $svg != 1 ]]; then
     echo "bench/run.sh: SVG must be 0 or 1, not '$svg'" >&2
+    exit 2
+fi
+if ! [[ $split =~ ^[1-9][0-9]*$ ]]; then
+    echo "bench/run.sh: SPLIT must be a positive whole number, not '$split'" >&2
     exit 2
 fi
 options=()
@@ -75,6 +81,14 @@ for records in "$@"; do
     echo "generating $records records (seed $seed) ..."
     "$build/generate_openair" "$records" "$seed" "$input"
     input_bytes=$(stat -c %s "$input")
+    # The inputs: the file, or its parts, each starting at a record's comment line.
+    inputs=("$input")
+    if ((split > 1)); then
+        awk -v parts="$split" -v records="$records" -v stem="$tmp/part_" '
+            /^\*## / { n++ } { k = n == 0 ? 1 : int((n - 1) * parts / records) + 1; print > (stem k ".txt") }' "$input"
+        inputs=()
+        for ((k = 1; k <= split; k++)); do inputs+=("$tmp/part_$k.txt"); done
+    fi
 
     best_ns=
     peak_kb=0
@@ -82,7 +96,7 @@ for records in "$@"; do
         rm -f "$output" "$preview"
         status=0
         start=$(date +%s%N)
-        /usr/bin/time -v -o "$tmp/time.txt" "$build/zelkor" "${options[@]}" "$input" >"$tmp/stdout.txt" 2>&1 || status=$?
+        /usr/bin/time -v -o "$tmp/time.txt" "$build/zelkor" "${options[@]}" -o "$output" "${inputs[@]}" >"$tmp/stdout.txt" 2>&1 || status=$?
         end=$(date +%s%N)
         reported=$(field "Exit status" "$tmp/time.txt")
         if [[ $status -ne 0 || $reported != 0 ]]; then
@@ -102,8 +116,10 @@ for records in "$@"; do
 
     output_bytes=$(stat -c %s "$output")
     blocks=$(grep -c '^\[RGN40\]' "$output" || true)
-    if [[ $blocks -ne $records ]]; then
-        echo "bench/run.sh: the map holds $blocks polylines, not $records" >&2
+    # Parts may share a record (the same name, class, limits and outline), which is written once.
+    shared=$(awk '/ note: [0-9]+ airspaces? also in / { for (i = 1; i <= NF; i++) if ($i == "note:") n += $(i + 1) } END { print n + 0 }' "$tmp/stdout.txt")
+    if [[ $blocks -ne $((records - shared)) ]]; then
+        echo "bench/run.sh: the map holds $blocks polylines, not $records less $shared shared" >&2
         exit 1
     fi
     preview_column=
@@ -115,7 +131,7 @@ for records in "$@"; do
         fi
         preview_column=$(awk -v b="$(stat -c %s "$preview")" 'BEGIN { printf " %10.1f", b / 1e6 }')
     fi
-    rm -f "$input" "$output" "$preview"
+    rm -f "$input" "$output" "$preview" "$tmp"/part_*.txt
 
     results+=("$(awk -v n="$records" -v ib="$input_bytes" -v ob="$output_bytes" -v ns="$best_ns" -v kb="$peak_kb" 'BEGIN {
         t = ns / 1e9
@@ -127,7 +143,7 @@ version=$(sed -n 's/^project(zelkor VERSION \([^ ]*\).*/\1/p' "$repo/CMakeLists.
 commit=$(git -C "$repo" rev-parse --short HEAD 2>/dev/null || true)
 if [[ -n $commit ]] && ! git -C "$repo" diff --quiet HEAD -- src CMakeLists.txt 2>/dev/null; then commit="$commit+changes"; fi
 echo
-echo "zelkor $version${commit:+ ($commit)}${options[*]:+ with ${options[*]}}, best of $runs runs, $cores cores (nproc), MB = 10^6 bytes"
+echo "zelkor $version${commit:+ ($commit)}${options[*]:+ with ${options[*]}}$( ((split > 1)) && echo ", the input in $split files"), best of $runs runs, $cores cores (nproc), MB = 10^6 bytes"
 printf "%10s %9s %10s %8s %11s %11s %12s %8s" records "input MB" "output MB" "wall s" "records/s" "input MB/s" "output MB/s" "peak MB"
 if [[ $svg == 1 ]]; then printf " %10s" "preview MB"; fi
 echo

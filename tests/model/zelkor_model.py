@@ -12,6 +12,9 @@ NAME is the input name the warnings give (default: input.txt, as the golden test
 OPTION is --below ALT, --only LIST or --skip LIST, as the program takes them. --also writes a
 second conversion of the same input, with its own options, from the same reading.
 
+convert_files() models several inputs into one map, for tests/corpus/check_shared.py: the
+records that an earlier file holds already are left out, their outlines measured with shapely.
+
 Texts: Python's own codecs and unicodedata stand for the code pages and for Unicode's
 normalization, in place of the program's iconv(3) and libutf8proc.
 """

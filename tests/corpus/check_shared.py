@@ -31,14 +31,21 @@ def main(argv):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     failures = 0
-    for first, second, known in PAIRS:
+    # The program converts the pairs while the model reads them.
+    runs = []
+    for first, second, _ in PAIRS:
         names = [first + ".txt", second + ".txt"]
         for name in names:
             shutil.copyfile(os.path.join(corpus, name), os.path.join(work, name))
+        runs.append(subprocess.Popen([zelkor, "-o", first + "+" + second + ".mp"] + names, cwd=work,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE))
+    for (first, second, known), process in zip(PAIRS, runs):
+        names = [first + ".txt", second + ".txt"]
         map_name = first + "+" + second
-        run = subprocess.run([zelkor, "-o", map_name + ".mp"] + names, cwd=work, capture_output=True)
         files = [(name.encode(), open(os.path.join(work, name), "rb").read()) for name in names]
         want_map, want_errors, counts = zelkor_model.convert_files(files, map_name=map_name.encode())
+        stdout, stderr = process.communicate()
+        run = subprocess.CompletedProcess(process.args, process.returncode, stdout, stderr)
         have_notes = [line for line in run.stderr.splitlines() if b" also in " in line]
         want_notes = [line for err in want_errors for line in err.splitlines() if b" also in " in line]
         left_out = sum(n for file_counts in counts for _, n in file_counts)

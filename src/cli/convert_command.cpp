@@ -37,6 +37,7 @@ constexpr const char* COMPILER_FAILED = "error: The map compiler failed!\n";
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
 constexpr const char* CODE_PAGE_MISSING = "error: Code page not available!\n";
 constexpr const char* REGION_FAILED = "error: The region could not be made!\n";
+constexpr const char* REGION_LINE_REFUSED = "error: The region file holds a line other than DP!\n";
 constexpr std::string_view PROGRAM_NAME = "zelkor";
 
 // The fixed message, and the reason on standard error.
@@ -179,6 +180,26 @@ int run_convert(const run_options& options) {
         }
         inputs.push_back(input);
     }
+    // The region of --within FILE, read before any output is made.
+    filter_settings filters = options.filters;
+    if (filters.within_file) {
+        std::FILE* file = std::fopen(filters.within.c_str(), "rb");
+        if (file == nullptr) {
+            const int error = errno;
+            close_inputs(inputs);
+            return fail(messages, OPENING_FAILED, because("cannot open region", filters.within, error));
+        }
+        line_reader region_lines;
+        region_lines.file = file;
+        const std::size_t refused = read_region_file(region_lines, filters.within_outline);
+        std::fclose(file);
+        if (region_lines.failed || refused != 0) {
+            close_inputs(inputs);
+            if (region_lines.failed) return fail(messages, READING_FAILED, because("cannot read region", filters.within, region_lines.error));
+            return fail(messages, REGION_LINE_REFUSED,
+                        "region " + filters.within + ":" + std::to_string(refused) + ": not a DP line whose coordinates are understood");
+        }
+    }
     map_target map_file;
     map_file.none = options.check;
     map_file.to_standard_output = writes_standard_output(options);
@@ -258,11 +279,11 @@ int run_convert(const run_options& options) {
     if (options.svg) outputs.preview = &preview;
     outputs.map_header = &options.map;
     record_filter filter;
-    if (filters_records(options.filters)) {
-        if (!make_record_filter(options.filters, filter)) {
+    if (filters_records(filters)) {
+        if (!make_record_filter(filters, filter)) {
             abandon(map_file, preview_file, typ_file, options);
             close_inputs(inputs);
-            return fail(messages, REGION_FAILED, "GEOS cannot make the region of --within " + options.filters.within);
+            return fail(messages, REGION_FAILED, "no region of three points or more in --within " + filters.within);
         }
         outputs.filter = &filter;
     }

@@ -172,9 +172,16 @@ bool read_degrees(std::string_view text, double& degrees) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), degrees);
     return error == std::errc{} && end == text.data() + text.size();
 }
-// W,S,E,N: a west edge east of the east edge spans the antimeridian.
+// W,S,E,N: a west edge east of the east edge spans the antimeridian. A value without a comma
+// names a file of DP lines instead.
 bool set_within(run_options& o, std::string_view value) {
     const std::string_view typed = value;
+    if (!value.empty() && value.find(',') == std::string_view::npos) {
+        o.filters.within = typed;
+        o.filters.within_file = true;
+        return true;
+    }
+    o.filters.within_file = false;
     double edges[4] = {};
     for (std::size_t i = 0; i < 4; ++i) {
         const std::size_t comma = i < 3 ? value.find(',') : value.size();
@@ -235,7 +242,7 @@ constexpr option_row OPTIONS[] = {
     {"--below", 0, "an altitude", set_below},
     {"--only", 0, "a list of words", set_only},
     {"--skip", 0, "a list of words", set_skip},
-    {"--within", 0, "W,S,E,N in degrees", set_within},
+    {"--within", 0, "W,S,E,N in degrees or a file", set_within},
     {"--keep-duplicates", 0, {}, set_keep_duplicates},
     {"--help", 'h', {}, ask_help},
     {"--version", 'V', {}, ask_version},

@@ -64,6 +64,33 @@ bool make_region(region& out, const region_box& box) {
     return out.prepared != nullptr;
 }
 
+bool make_region(region& out, const std::vector<geo_point>& outline) {
+    release(out);
+    GEOSContextHandle_t context = geos_context();
+    GEOSGeometry* copies[std::size(TURN_SHIFTS)] = {};
+    std::vector<geo_point> shifted = outline;
+    for (std::size_t i = 0; i < std::size(TURN_SHIFTS); ++i) {
+        for (std::size_t k = 0; k < outline.size(); ++k) shifted[k].longitude = outline[k].longitude + TURN_SHIFTS[i];
+        GEOSGeometry* polygon = degree_outline(shifted.data(), shifted.size());
+        if (polygon != nullptr && GEOSGeomTypeId_r(context, polygon) == GEOS_POLYGON && GEOSisValid_r(context, polygon) != 1) {
+            GEOSGeometry* mended = GEOSMakeValid_r(context, polygon);
+            GEOSGeom_destroy_r(context, polygon);
+            polygon = mended;
+        }
+        const int type = polygon == nullptr ? -1 : GEOSGeomTypeId_r(context, polygon);
+        if (type != GEOS_POLYGON && type != GEOS_MULTIPOLYGON && type != GEOS_GEOMETRYCOLLECTION) {
+            if (polygon != nullptr) GEOSGeom_destroy_r(context, polygon);
+            for (std::size_t k = 0; k < i; ++k) GEOSGeom_destroy_r(context, copies[k]);
+            return false;
+        }
+        copies[i] = polygon;
+    }
+    out.area = GEOSGeom_createCollection_r(context, GEOS_GEOMETRYCOLLECTION, copies, std::size(TURN_SHIFTS));
+    if (out.area == nullptr) return false;
+    out.prepared = GEOSPrepare_r(context, out.area);
+    return out.prepared != nullptr;
+}
+
 bool meets_region(const region& area, const std::vector<geo_point>& points) {
     GEOSContextHandle_t context = geos_context();
     GEOSGeometry* outline = degree_outline(points.data(), points.size());

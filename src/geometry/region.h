@@ -31,6 +31,10 @@ struct region {
 // False when GEOS fails.
 bool make_region(region& out, const region_box& box);
 
+// The region inside a closed run of points, taken as degree_outline takes an outline; a ring that
+// crosses itself is mended by GEOS. False when GEOS fails or the points make no polygon.
+bool make_region(region& out, const std::vector<geo_point>& outline);
+
 // True when the outline (a closed run of points, as the map writes them) meets the region: its
 // line crosses or touches it, or it lies inside the region, or the region inside it. The outline
 // is taken in degrees with each longitude within half a turn of the one before, so one across

@@ -1,9 +1,12 @@
 #include "run/record_filter.h"
 
+#include <optional>
 #include <string_view>
 
 #include "common/airspace_group.h"
 #include "common/altitude.h"
+#include "common/ascii.h"
+#include "openair/coordinate_parser.h"
 
 namespace {
 
@@ -95,7 +98,7 @@ bool make_record_filter(const filter_settings& settings, record_filter& filter) 
     if (!settings.within.empty()) {
         filter.within_given = true;
         filter.described.append(filter.described.empty() ? "" : " ").append("--within ").append(settings.within);
-        return make_region(filter.within, settings.within_box);
+        return settings.within_file ? make_region(filter.within, settings.within_outline) : make_region(filter.within, settings.within_box);
     }
     return true;
 }
@@ -130,6 +133,20 @@ bool keeps_record(record_filter& filter, const finished_record& record, warning_
     }
     if (!kept) ++filter.left_out;
     return kept;
+}
+
+std::size_t read_region_file(line_reader& reader, std::vector<geo_point>& outline) {
+    constexpr std::string_view POINT = "DP";
+    std::string_view line;
+    while (read_line(reader, line)) {
+        const std::string_view text = strip_blanks(line);
+        if (text.empty() || text.front() == '*') continue;
+        const std::optional<geo_point> point =
+            text.starts_with(POINT) && text.size() > POINT.size() && is_blank(text[POINT.size()]) ? parse_coordinate(text.substr(POINT.size())) : std::nullopt;
+        if (!point) return reader.line_number;
+        outline.push_back(*point);
+    }
+    return 0;
 }
 
 void report_filter(const record_filter& filter, warning_report& report) {

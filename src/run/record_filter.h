@@ -8,6 +8,7 @@
 
 #include "common/record.h"
 #include "geometry/region.h"
+#include "run/line_reader.h"
 #include "run/warnings.h"
 
 // What the command line asks of the filters.
@@ -15,9 +16,17 @@ struct filter_settings {
     std::string below;              // --below ALT as typed, a flight level or a height above sea level; empty: none
     std::vector<std::string> only;  // --only LIST, its words without the blanks around them
     std::vector<std::string> skip;  // --skip LIST
-    std::string within;             // --within W,S,E,N as typed; empty: none
+    std::string within;             // --within W,S,E,N or FILE as typed; empty: none
     region_box within_box;          // its four numbers
+    bool within_file = false;       // --within FILE: the region is the outline of its DP lines
+    std::vector<geo_point> within_outline;  // that outline, read by read_region_file
 };
+
+// Reads the region of --within FILE: its DP lines, in order, as an outline. Blank lines and
+// comment lines (starting with *) are passed over. Returns 0 when it is read, else the number of
+// the first line that is no DP line or whose coordinates are not understood; reading failures
+// are left in the reader.
+std::size_t read_region_file(line_reader& reader, std::vector<geo_point>& outline);
 
 struct filter_word {
     std::string word;

@@ -965,9 +965,24 @@ t.txt: note: 1 of 3 airspaces left out by --below 9500ft'
     want_stderr=$'v.txt: note: 1 airspace also in w.txt left out\nm.mp: note: 4 of 6 airspaces left out by --within 16,48,18,49'
     run 0 "" -o m.mp w.txt v.txt --within 16,48,18,49
     [ "$(grep -a -c '^Label=' m.mp)" -eq 1 ] || fail "m.mp: $(grep -a Label m.mp)"
+    # A region of DP lines, with a comment and a blank line: a triangle around the same box.
+    printf '* around 16,48,18,49\r\nDP 47:30:00 N 015:00:00 E\r\n\r\nDP 47:30:00 N 020:00:00 E\r\nDP 50:00:00 N 017:00:00 E\r\n' >r.txt
+    want_stderr="w.txt: note: 2 of 3 airspaces left out by --within r.txt"
+    run 0 "" --within r.txt w.txt
+    [ "$(grep -a -c '^Label=FIR  - Wide' w.mp)" -eq 1 ] && [ "$(grep -a -c '^Label=' w.mp)" -eq 1 ] || fail "kept within r.txt: $(grep -a Label w.mp)"
+    rm w.mp
+    printf 'DP 47:30:00 N 015:00:00 E\r\nDC 5\r\n' >bad_region.txt
+    want_stderr="zelkor: region bad_region.txt:2: not a DP line whose coordinates are understood"
+    run 1 $'error: The region file holds a line other than DP!\n' --within bad_region.txt w.txt
+    printf 'DP 47:30:00 N 015:00:00 E\r\nDP 47:30:00 N 016:00:00 E\r\n' >line_region.txt
+    want_stderr="zelkor: no region of three points or more in --within line_region.txt"
+    run 1 $'error: The region could not be made!\n' --within line_region.txt w.txt
+    want_stderr="zelkor: cannot open region absent: No such file or directory"
+    run 1 "$opening" --within absent w.txt
+    [ ! -e w.mp ] || fail "w.mp written with a region refused"
     want_stderr=""
     for bad in 5,45,5,48 5,48,11,45 5,45,11 5,45,11,48,1 -181,45,11,48 5,-91,11,48 x,45,11,48 +5,45,11,48 ""; do
-      run 1 $'error: Option --within needs W,S,E,N in degrees!\n' --within "$bad" w.txt
+      run 1 $'error: Option --within needs W,S,E,N in degrees or a file!\n' --within "$bad" w.txt
     done
     ;;
   *) fail "unknown case $case_name" ;;

@@ -10,6 +10,7 @@
 #include "common/airspace_group.h"
 #include "common/altitude.h"
 #include "common/ascii.h"
+#include "geometry/constants.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ constexpr std::string_view IMAGE_EXTENSION = ".img";
 // A first name with one of these endings (in any case) is an input, even when there is no such file.
 constexpr std::string_view INPUT_EXTENSIONS[] = {".txt", ".openair"};
 constexpr std::size_t MAP_ID_DIGITS = 8;
-constexpr double HALF_TURN_DEG = 180.0;
-constexpr double QUARTER_TURN_DEG = 90.0;
+constexpr double HALF_TURN_DEG = FULL_TURN_DEG / 2;
 constexpr unsigned LARGEST_ID = 65535;
 
 // The whole text as a decimal number, or false.

@@ -63,10 +63,6 @@ void finish(conversion_outputs& outputs, const text_codec* text) {
     finish_warnings(*outputs.warnings);
 }
 
-}  // namespace
-
-namespace {
-
 // Reads the input to its end, its records to the outputs; false when reading or writing failed.
 bool convert_lines(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
     state.record_open = false;

@@ -23,6 +23,9 @@ constexpr std::size_t VALUE_POSITION = 3;
 constexpr std::size_t V_SUBKEY_POSITION = 2;
 constexpr std::size_t V_VALUE_POSITION = 4;
 
+// The lines of the first terrain blocks, for the note that counts them.
+constexpr std::size_t MAX_TERRAIN_LINES = 10;
+
 std::string_view tail(std::string_view line, std::size_t position) {
     return position < line.size() ? line.substr(position) : std::string_view{};
 }
@@ -44,14 +47,15 @@ bool all_on_globe_from(const conversion_state& state, std::size_t first) {
 }
 
 line_outcome applied() { return {}; }
-line_outcome not_understood(line_status status) { return {record_end::none, status}; }
+line_outcome not_understood(line_status status) { return {record_end::none, status, false}; }
 
 // Ends the open record, if any.
 record_end end_record(conversion_state& state) {
     if (!state.record_open) return record_end::none;
     const bool named = state.has_name;
     if (finish_record(state)) return record_end::finished;
-    return named ? record_end::empty : record_end::none;
+    if (named) return record_end::empty;
+    return state.has_values ? record_end::values_only : record_end::none;
 }
 
 // Ends the open record, if any, and opens a new one at this line.
@@ -62,11 +66,17 @@ record_end start_record(conversion_state& state) {
     state.has_name = false;
     state.has_shape = false;
     state.has_centre = false;
+    state.has_values = false;
+    state.has_airway = false;
+    state.last_shape = record_shape::none;
+    state.in_terrain = false;
+    state.first_keyword = state.keyword;
     state.first_line = state.line_number;
     state.name_line = 0;
     state.lower_line = 0;
     state.direction = -1;
     state.point_list.clear();
+    state.shape_starts.clear();
     return ended;
 }
 
@@ -92,6 +102,7 @@ line_outcome open_for_shape(conversion_state& state) {
 
 line_outcome apply_comment(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::other);
+    state.has_values = true;
     store_comment(state, &record_texts::comment, line);
     return outcome;
 }
@@ -99,7 +110,7 @@ line_outcome apply_comment(conversion_state& state, std::string_view line) {
 line_outcome apply_class(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::klass);
     state.has_class = true;
-    store_text(state, &record_texts::airspace_class, tail(line, VALUE_POSITION));
+    store_text(state, &record_texts::airspace_class, value_before_comment(tail(line, VALUE_POSITION)));
     return outcome;
 }
 
@@ -113,16 +124,20 @@ line_outcome apply_name(conversion_state& state, std::string_view line) {
 
 line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::other);
+    state.has_values = true;
     state.lower_line = state.line_number;
-    store_text(state, &record_texts::lower_limit, tail(line, VALUE_POSITION));
+    store_text(state, &record_texts::lower_limit, value_before_comment(tail(line, VALUE_POSITION)));
     return outcome;
 }
 
-// The header lines whose value is only kept: the field of the record each one fills.
-template <std::string record_texts::*field>
+// The header lines whose value is only kept: the field of the record each one fills. Most end
+// before a "*" comment; AA's activation times are kept whole.
+template <std::string record_texts::*field, bool comment_after = true>
 line_outcome apply_text(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::other);
-    store_text(state, field, tail(line, VALUE_POSITION));
+    state.has_values = true;
+    const std::string_view value = tail(line, VALUE_POSITION);
+    store_text(state, field, comment_after ? value_before_comment(value) : value);
     return outcome;
 }
 
@@ -130,20 +145,44 @@ line_outcome apply_text(conversion_state& state, std::string_view line) {
 line_outcome apply_silent_shape(conversion_state& state, std::string_view) {
     line_outcome outcome = open_for_shape(state);
     state.has_shape = true;
+    state.has_airway = true;
     return outcome;
 }
 
-// A shape line understood: it joins the open record, or opens one.
-line_outcome take_shape(conversion_state& state) {
-    return apply_silent_shape(state, {});
+// A shape line understood: it joins the open record, or opens one. A circle is a shape of its
+// own, and points and arcs after a circle start a new outline: such a shape starts at `first`
+// of the record's points.
+line_outcome take_shape(conversion_state& state, record_shape kind, std::size_t first) {
+    line_outcome outcome = open_for_shape(state);
+    state.has_shape = true;
+    if (kind == record_shape::circle ? state.last_shape != record_shape::none : state.last_shape == record_shape::circle) {
+        state.shape_starts.push_back(first);
+        outcome.another_shape = true;
+    }
+    state.last_shape = kind;
+    return outcome;
 }
 
 line_outcome apply_point(conversion_state& state, std::string_view line) {
     const std::optional<geo_point> point = parse_coordinate(tail(line, VALUE_POSITION));
     if (!point) return not_understood(line_status::coordinates_not_understood);
     if (!on_globe(*point)) return not_understood(line_status::point_off_globe);
-    const line_outcome outcome = take_shape(state);
+    // A record opened here starts with no shape: `first` is not looked at.
+    const line_outcome outcome = take_shape(state, record_shape::outline, state.point_list.size());
     state.point_list.push_back(*point);
+    return outcome;
+}
+
+// Terrain blocks: a TO or TC line after a record's shape, or outside a record, starts one, and
+// the shape lines up to the next header line are no airspace's. Before a record's first shape
+// line it changes nothing: some exports write one between the header and the outline.
+line_outcome apply_terrain(conversion_state& state, std::string_view) {
+    line_outcome outcome;
+    if (state.record_open && !state.has_shape) return outcome;
+    outcome.ended = end_record(state);
+    state.in_terrain = true;
+    if (state.terrain_lines.size() < MAX_TERRAIN_LINES) state.terrain_lines.push_back(state.line_number);
+    ++state.terrain_blocks;
     return outcome;
 }
 
@@ -231,7 +270,7 @@ line_outcome apply_circle(conversion_state& state, std::string_view line) {
         state.radius_m = previous_radius;
         return not_understood(line_status::circle_off_globe);
     }
-    return take_shape(state);
+    return take_shape(state, record_shape::circle, first);
 }
 
 // Runs `draw`, which sets arc_start and arc_end and appends the arc, and takes it back whole when
@@ -251,22 +290,31 @@ line_outcome draw_arc(conversion_state& state, Draw draw) {
         state.radius_m = previous_radius;
         return not_understood(line_status::arc_off_globe);
     }
-    return take_shape(state);
+    return take_shape(state, record_shape::outline, first);
 }
 
 // An arc follows its start point's distance from the centre; an end point farther off than this
 // share of the larger distance shows that the two points do not lie on one circle.
 constexpr double ARC_END_TOLERANCE = 0.05;
 
+// "DB start, end": each point may hold a comma of its own between its latitude and longitude, so
+// the comma that parts them is the first one after the start point. A third value after the end
+// point is not guessed at.
 line_outcome apply_arc(conversion_state& state, std::string_view line) {
     const std::string_view value = tail(line, VALUE_POSITION);
-    const std::size_t comma = value.find(',');
-    if (comma == std::string_view::npos) return not_understood(line_status::no_comma);
-    const std::optional<geo_point> start = parse_coordinate(value.substr(0, comma));
+    if (value.find(',') == std::string_view::npos) return not_understood(line_status::no_comma);
+    std::size_t start_end = 0;
+    const std::optional<geo_point> start = parse_coordinate(value, start_end);
     if (!start) return not_understood(line_status::first_point_not_understood);
+    const std::size_t comma = value.find(',', start_end);
+    if (comma == std::string_view::npos) return not_understood(line_status::no_comma);
     if (!on_globe(*start)) return not_understood(line_status::first_point_off_globe);
-    const std::optional<geo_point> end = parse_coordinate(value.substr(comma + 1));
+    const std::string_view second = value.substr(comma + 1);
+    std::size_t end_end = 0;
+    const std::optional<geo_point> end = parse_coordinate(second, end_end);
     if (!end) return not_understood(line_status::second_point_not_understood);
+    const std::string_view rest = second.substr(end_end);
+    if (rest.substr(0, rest.find('*')).find(',') != std::string_view::npos) return not_understood(line_status::too_many_values);
     if (!on_globe(*end)) return not_understood(line_status::second_point_off_globe);
     line_outcome outcome = draw_arc(state, [&] {
         state.arc_start = *start;
@@ -279,6 +327,15 @@ line_outcome apply_arc(conversion_state& state, std::string_view line) {
         outcome.status = line_status::arc_ends_disagree;
     }
     return outcome;
+}
+
+// A bearing in [0, 360): equivalent bearings give the same points, on the flat earth and the
+// ellipsoid alike.
+double within_a_turn(double bearing) {
+    if (bearing >= 0.0 && bearing < FULL_TURN_DEG) return bearing;
+    double reduced = std::fmod(bearing, FULL_TURN_DEG);
+    if (reduced < 0.0) reduced += FULL_TURN_DEG;
+    return reduced < FULL_TURN_DEG ? reduced : 0.0;  // a tiny negative bearing rounds up to a full turn
 }
 
 // "DA radius, start bearing, end bearing": nautical miles, degrees clockwise from true north. The
@@ -314,6 +371,8 @@ line_outcome apply_bearing_arc(conversion_state& state, std::string_view line) {
     if (!(radius > 0.0)) return not_understood(line_status::radius_not_positive);
     if (!std::isfinite(radius)) return not_understood(line_status::radius_too_large);
     if (!std::isfinite(start_bearing) || !std::isfinite(end_bearing)) return not_understood(line_status::bearing_too_large);
+    start_bearing = within_a_turn(start_bearing);
+    end_bearing = within_a_turn(end_bearing);
     return draw_arc(state, [&] { add_bearing_arc(state, radius, start_bearing, end_bearing); });
 }
 
@@ -327,6 +386,7 @@ struct keyword_entry {
     std::size_t shortest_line;  // shorter lines change nothing
     bool short_is_understood;   // ...and say nothing: "AL" alone is no mistake worth a word
     line_handler apply;
+    bool shape = false;         // a shape or V line: inside a terrain block it is not read
 };
 
 // Matched whole and case-sensitively, in this order. "AC" and "AN" alone are an empty class and
@@ -337,24 +397,24 @@ constexpr keyword_entry KEYWORDS[] = {
     {"AN", 0, true, apply_name},
     {"AL", 4, true, apply_lower_limit},
     {"AH", 4, true, apply_text<&record_texts::upper_limit>},
-    {"DP", 4, false, apply_point},
-    {"V", 5, false, apply_variable},
-    {"DC", 4, false, apply_circle},
-    {"DB", 4, false, apply_arc},
-    {"DA", 4, false, apply_bearing_arc},
+    {"DP", 4, false, apply_point, true},
+    {"V", 5, false, apply_variable, true},
+    {"DC", 4, false, apply_circle, true},
+    {"DB", 4, false, apply_arc, true},
+    {"DA", 4, false, apply_bearing_arc, true},
     {"AY", 4, true, apply_text<&record_texts::type>},
     {"AF", 4, true, apply_text<&record_texts::frequency>},
     {"AG", 4, true, apply_text<&record_texts::callsign>},
     {"AX", 4, true, apply_text<&record_texts::code>},
     {"AI", 4, true, apply_text<&record_texts::id>},
-    {"AA", 4, true, apply_text<&record_texts::activation>},
-    {"DY", 0, true, apply_silent_shape},
+    {"AA", 4, true, apply_text<&record_texts::activation, false>},
+    {"DY", 0, true, apply_silent_shape, true},
     {"AT", 0, true, apply_nothing},
     {"AR", 0, true, apply_nothing},
     {"SP", 0, true, apply_nothing},
     {"SB", 0, true, apply_nothing},
-    {"TO", 0, true, apply_nothing},
-    {"TC", 0, true, apply_nothing},
+    {"TO", 0, true, apply_terrain},
+    {"TC", 0, true, apply_terrain},
 };
 
 }  // namespace
@@ -397,6 +457,8 @@ line_outcome interpret_line(conversion_state& state, std::string_view line) {
     for (std::size_t i = 0; i < KEYWORD_COUNT; ++i) {
         if (code == KEYWORD_CODES[i]) {
             const keyword_entry& entry = KEYWORDS[i];
+            if (entry.shape && state.in_terrain) return applied();
+            state.keyword = entry.keyword;
             if (line.size() >= entry.shortest_line) return entry.apply(state, line);
             return entry.short_is_understood ? applied() : not_understood(line_status::too_short);
         }
@@ -407,6 +469,14 @@ line_outcome interpret_line(conversion_state& state, std::string_view line) {
 }
 
 record_end finish_input(conversion_state& state) { return end_record(state); }
+
+std::string_view value_before_comment(std::string_view value) {
+    const std::size_t star = value.find('*');
+    if (star == std::string_view::npos) return value;
+    std::size_t end = star;
+    while (end > 0 && is_blank(value[end - 1])) --end;
+    return value.substr(0, end);
+}
 
 std::string_view status_reason(line_status status) {
     switch (status) {

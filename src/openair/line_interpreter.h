@@ -12,6 +12,7 @@ enum class record_end : std::uint8_t {
     none,      // the record goes on, or ended with nothing in it
     finished,  // it ended; state.finished holds it, ready to be written
     empty,     // it ended with a name but no point: state.finished holds its texts, and nothing is written
+    values_only,  // it ended with values (limits, a type, ...) but neither a name nor a point
 };
 
 // Whether a line was understood, and if not, why it changed nothing.
@@ -50,11 +51,15 @@ enum class line_status : std::uint8_t {
 struct line_outcome {
     record_end ended = record_end::none;
     line_status status = line_status::applied;
+    bool another_shape = false;  // the line starts a second (or later) shape of its record
 };
 
 // A line that is not understood changes nothing, not even where records begin, and says why in
 // its status. state.line_number is the line's number.
 line_outcome interpret_line(conversion_state& state, std::string_view line);
+
+// The value of a header line up to its "*" comment, without the blanks and tabs before it.
+std::string_view value_before_comment(std::string_view value);
 
 // Ends the record still open at the end of the input.
 record_end finish_input(conversion_state& state);

@@ -730,9 +730,9 @@ bad.txt: 1 warning'
     # The TYP file by hand: each group's type, width, day colour and its half for the night.
     {
       printf '[_id]\r\nFID=77\r\nProductCode=3\r\nCodePage=1250\r\n[end]\r\n\r\n'
-      for row in "0x1e|4|99|00|00|Prohibited (P)" "0x1c|4|dd|11|11|Restricted (R)" "0x1d|4|ee|66|22|Danger (Q)" \
+      for row in "0x1e|4|99|00|00|Prohibited (P, GP)" "0x1c|4|dd|11|11|Restricted (R)" "0x1d|4|ee|66|22|Danger (Q)" \
         "0x29|3|0b|3d|91|Control zone (CTR)" "0x28|3|1f|6f|d1|Control area (TMA, CTA)" \
-        "0x1f|2|5b|9b|e6|Controlled (A to E)" "0x18|2|2e|8b|3a|Gliding (W, GP, GS, GSEC)" \
+        "0x1f|2|5b|9b|e6|Controlled (A to E)" "0x18|2|2e|8b|3a|Gliding (W, GS, GSEC)" \
         "0x26|2|6f|7f|8f|Radio or transponder (RMZ, TMZ)" "0x15|2|7f|ae|3e|Uncontrolled (F, G)" \
         "0x19|2|55|55|55|Flight information (FIR)" "0x27|2|90|90|90|Other"; do
         IFS='|' read -r type width r g b title <<<"$row"

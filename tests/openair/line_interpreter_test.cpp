@@ -140,7 +140,7 @@ TEST(interpret_line, matches_whole_keywords_case_sensitively) {
 
 // Where records end, line by line: what each line reports of the record open before it.
 TEST(interpret_line, starts_a_record_where_its_header_starts) {
-    const record_end N = record_end::none, F = record_end::finished, E = record_end::empty;
+    const record_end N = record_end::none, F = record_end::finished, E = record_end::empty, V = record_end::values_only;
     const struct {
         const char* line;
         record_end ended;
@@ -162,9 +162,10 @@ TEST(interpret_line, starts_a_record_where_its_header_starts) {
         {"AL x", F},                            // Three ends with its points
         {"AY", N},                              // too short: changes nothing, ends nothing
         {"DY 48:00:00 N 017:00:00 E", N},       // an airway point is a shape line too
-        {"*## note123456", N},                  // ...so this comment ends a record of no name and no point
+        {"*## note123456", V},                  // ...so this comment ends a record of values, no name and no point
         {"AC", N},                              // a bare AC is a class
-        {"AC", N},                              // ...and so is the second, which ends a record of nothing
+        {"AC", V},                              // ...and so is the second, which ends the comment's record
+        {"AC", N},                              // ...and the third, which ends a record of nothing
     };
     interpreter t;
     std::size_t number = 0;
@@ -358,7 +359,7 @@ TEST(interpret_line, reads_dc_and_da_values_whole) {
     conversion_state expected;
     expected.centre = t.state.centre;
     expected.direction = -1;
-    add_bearing_arc(expected, 2.5 * 1852.0, -45.0, 405.0);
+    add_bearing_arc(expected, 2.5 * 1852.0, 315.0, 45.0);  // the bearings within one turn
     ASSERT_EQ(point_count(t.state), point_count(expected));
     EXPECT_EQ(t.state.point_list.back().longitude, expected.point_list.back().longitude);
 }

@@ -472,6 +472,32 @@ case "$case_name" in
     two_records_map | expect_map y.mp
     expect_files x.txt x.copy y.mp
     ;;
+  closed_streams)
+    # A standard stream closed at the start is no file of the run: the map opened as descriptor 2
+    # would take the warnings in, and with standard input closed, zelkor would read its own map.
+    { two_records $'\r\n'; printf 'DP garbage\r\n'; } >w.txt
+    "$zelkor" -o x.mp - <w.txt 2>&-
+    status=$?
+    [ "$status" -eq 0 ] || fail "2>&-: exit status $status, expected 0"
+    two_records_map | expect_map x.mp
+    "$zelkor" -o y.mp - <&- 2>stderr.bin
+    status=$?
+    [ "$status" -eq 0 ] || fail "<&-: exit status $status, expected 0"
+    [ "$(cat stderr.bin)" = $'<stdin>: warning: no airspace found\n<stdin>: 1 warning' ] || fail "<&-: stderr: $(cat stderr.bin)"
+    printf '%s%s' "$header" "$trailer" | expect_map y.mp
+    # A map on a closed standard output fails with its own message, and writes nothing.
+    "$zelkor" -o - w.txt >&- 2>stderr.bin
+    status=$?
+    [ "$status" -eq 1 ] || fail ">&-: exit status $status, expected 1"
+    [ "$(cat stderr.bin)" = $'error: Standard output is closed!\nzelkor: the map goes to standard output, which was closed when zelkor started' ] ||
+      fail ">&-: stderr: $(cat stderr.bin)"
+    # With a map file, a closed standard output only loses the messages.
+    "$zelkor" -o z.mp w.txt >&- 2>stderr.bin
+    status=$?
+    [ "$status" -eq 0 ] || fail "-o z.mp >&-: exit status $status, expected 0"
+    two_records_map | expect_map z.mp
+    expect_files w.txt x.mp y.mp z.mp stderr.bin
+    ;;
   output_elsewhere | output_elsewhere_template)
     mkdir in maps
     two_records $'\r\n' >in/x.txt

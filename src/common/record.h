@@ -1,6 +1,8 @@
 // The record every room shares: run settings, the airspace under assembly and the finished one.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,6 +55,25 @@ struct text_characters {
     std::u32string characters;
 };
 
+// A line's keyword, kept after its line: the keywords that start records have at most three
+// bytes, and the first three of the line are kept.
+struct line_key {
+    std::array<char, 3> bytes{};
+    std::uint8_t size = 0;
+};
+
+inline void keep_keyword(line_key& key, std::string_view line) {
+    key.size = static_cast<std::uint8_t>(std::min(line.size(), key.bytes.size()));
+    std::copy_n(line.begin(), key.size, key.bytes.begin());
+}
+
+// The keyword: the kept bytes before a blank or a tab.
+inline std::string_view keyword_text(const line_key& key) {
+    std::size_t size = 0;
+    while (size < key.size && key.bytes[size] != ' ' && key.bytes[size] != '\t') ++size;
+    return {key.bytes.data(), size};
+}
+
 // A run of the outline's points, [first, end), that is drawn as a block of its own.
 struct outline_piece {
     std::size_t first = 0;
@@ -67,7 +88,7 @@ struct finished_record {
     record_texts texts;
     airspace_group group = airspace_group::other;
     std::size_t first_line = 0;  // the record's first line
-    std::string_view first_keyword;  // its keyword, from the keyword table
+    line_key first_keyword;      // its keyword
     std::size_t name_line = 0;   // its AN line; 0 when it has none
     std::size_t lower_line = 0;  // its AL line; 0 when it has none
     std::vector<geo_point> points;  // the last point repeats the first; empty without a point
@@ -148,8 +169,7 @@ struct conversion_state {
     // What a circle or the first point, arc or circle of a shape starts: a circle is a shape of its
     // own, and points and arcs after one start a new outline.
     record_shape last_shape = record_shape::none;
-    std::string_view first_keyword;  // of the record's first line, from the keyword table
-    std::string_view keyword;        // of the line being read, from the keyword table
+    line_key first_keyword;  // of the record's first line
     std::size_t first_line = 0;
     std::size_t name_line = 0;
     std::size_t lower_line = 0;

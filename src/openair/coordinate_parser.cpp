@@ -119,13 +119,17 @@ bool read_half(std::string_view text, std::size_t& at, char positive, char negat
     if (!read_unsigned(text, at, d)) return false;
     if (at < text.size() && text[at] == ':') {
         ++at;
-        if (!read_unsigned(text, at, m) || m > MAX_MINUTES_OR_SECONDS) return false;
+        if (!read_unsigned(text, at, m)) return false;
+        double max_seconds = MAX_MINUTES_OR_SECONDS;
+        if (m >= MAX_MINUTES_OR_SECONDS) [[unlikely]] {
+            if (m > MAX_MINUTES_OR_SECONDS) return false;
+            // 60 minutes is a rounded value only with nothing after it: 42:60:57 is a typing error.
+            max_seconds = 0.0;
+        }
         if (at < text.size() && text[at] == ':') {
             ++at;
-            if (!read_unsigned(text, at, s) || s > MAX_MINUTES_OR_SECONDS) return false;
+            if (!read_unsigned(text, at, s) || s > max_seconds) return false;
         }
-        // 60 minutes is a rounded value only with nothing after it: 42:60:57 is a typing error.
-        if (m == MAX_MINUTES_OR_SECONDS && s != 0.0) return false;
     }
     at = skip_blanks(text, at);
     if (at >= text.size()) return false;
@@ -187,7 +191,9 @@ double read_number(std::string_view text) {
     return read_number(text, length);
 }
 
-std::optional<geo_point> parse_coordinate(std::string_view text, std::size_t& end) {
+namespace {
+
+inline std::optional<geo_point> read_coordinate(std::string_view text, std::size_t& end) {
     std::size_t at = skip_blanks(text, 0);
     geo_point point;
     if (!read_half(text, at, 'N', 'S', point.latitude)) return std::nullopt;
@@ -202,7 +208,11 @@ std::optional<geo_point> parse_coordinate(std::string_view text, std::size_t& en
     return point;
 }
 
+}  // namespace
+
+std::optional<geo_point> parse_coordinate(std::string_view text, std::size_t& end) { return read_coordinate(text, end); }
+
 std::optional<geo_point> parse_coordinate(std::string_view text) {
     std::size_t end = 0;
-    return parse_coordinate(text, end);
+    return read_coordinate(text, end);
 }

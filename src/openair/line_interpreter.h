@@ -45,13 +45,14 @@ enum class line_status : std::uint8_t {
     too_many_values,
     // Understood and applied, but doubtful: the line warns all the same.
     arc_ends_disagree,  // a DB's end lies at another distance from the centre than its start
+    another_shape,      // the line starts a second (or later) shape of its record
+    another_shape_arc_ends_disagree,  // both
 };
 
 // What one line did, for the run loop, which knows the file and the line, to act on.
 struct line_outcome {
     record_end ended = record_end::none;
     line_status status = line_status::applied;
-    bool another_shape = false;  // the line starts a second (or later) shape of its record
 };
 
 // A line that is not understood changes nothing, not even where records begin, and says why in

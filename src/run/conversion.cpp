@@ -31,7 +31,7 @@ bool writing_failed(const conversion_outputs& outputs) {
 bool take_record(conversion_outputs& outputs, const conversion_state& state, record_end ended) {
     const finished_record& record = state.finished;
     if (ended == record_end::values_only) {
-        if (outputs.warnings != nullptr) warn_values_only(*outputs.warnings, record.first_line, record.first_keyword);
+        if (outputs.warnings != nullptr) warn_values_only(*outputs.warnings, record.first_line, keyword_text(record.first_keyword));
         return true;
     }
     if (ended == record_end::empty) {
@@ -48,11 +48,15 @@ bool take_record(conversion_outputs& outputs, const conversion_state& state, rec
     return write_finished(outputs, state);
 }
 
-void warn_about_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status,
+void warn_about_line(warning_report& report, std::size_t line_number, std::string_view line, const line_outcome& outcome,
                      const conversion_state& state) {
-    if (status == line_status::arc_ends_disagree) {
+    const line_status status = outcome.status;
+    if (status == line_status::another_shape || status == line_status::another_shape_arc_ends_disagree) {
+        warn_another_shape(report, line_number, line);
+    }
+    if (status == line_status::arc_ends_disagree || status == line_status::another_shape_arc_ends_disagree) {
         warn_arc_ends(report, line_number, state.radius_m, state.arc_end_distance_m);
-    } else {
+    } else if (status != line_status::another_shape) {
         warn_line(report, line_number, line, status);
     }
 }
@@ -88,11 +92,8 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
             if (text->mode == text_mode::decoding) state.text = text;
         }
         const line_outcome outcome = interpret_line(state, line);
-        if (outcome.another_shape) [[unlikely]] {
-            if (outputs.warnings != nullptr) warn_another_shape(*outputs.warnings, reader.line_number, line);
-        }
         if (outcome.status != line_status::applied) [[unlikely]] {
-            if (outputs.warnings != nullptr) warn_about_line(*outputs.warnings, reader.line_number, line, outcome.status, state);
+            if (outputs.warnings != nullptr) warn_about_line(*outputs.warnings, reader.line_number, line, outcome, state);
         }
         if (outcome.ended == record_end::finished) any_airspace = true;
         if (outcome.ended != record_end::none && !take_record(outputs, state, outcome.ended)) break;

@@ -119,16 +119,12 @@ bool read_half(std::string_view text, std::size_t& at, char positive, char negat
     if (!read_unsigned(text, at, d)) return false;
     if (at < text.size() && text[at] == ':') {
         ++at;
-        if (!read_unsigned(text, at, m)) return false;
-        double max_seconds = MAX_MINUTES_OR_SECONDS;
-        if (m >= MAX_MINUTES_OR_SECONDS) [[unlikely]] {
-            if (m > MAX_MINUTES_OR_SECONDS) return false;
-            // 60 minutes is a rounded value only with nothing after it: 42:60:57 is a typing error.
-            max_seconds = 0.0;
-        }
+        if (!read_unsigned(text, at, m) || m > MAX_MINUTES_OR_SECONDS) return false;
         if (at < text.size() && text[at] == ':') {
             ++at;
-            if (!read_unsigned(text, at, s) || s > max_seconds) return false;
+            if (!read_unsigned(text, at, s) || s > MAX_MINUTES_OR_SECONDS) return false;
+            // 60 minutes is a rounded value only with nothing after it: 42:60:57 is a typing error.
+            if (m >= MAX_MINUTES_OR_SECONDS && s > 0.0) [[unlikely]] return false;
         }
     }
     at = skip_blanks(text, at);

@@ -113,7 +113,7 @@ line_outcome apply_comment(conversion_state& state, std::string_view line) {
 line_outcome apply_class(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::klass, line);
     state.has_class = true;
-    store_text(state, &record_texts::airspace_class, value_before_comment(tail(line, VALUE_POSITION)));
+    store_text(state, &record_texts::airspace_class, value_before_comment(line, VALUE_POSITION));
     return outcome;
 }
 
@@ -129,7 +129,7 @@ line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::other, line);
     state.has_values = true;
     state.lower_line = state.line_number;
-    store_text(state, &record_texts::lower_limit, value_before_comment(tail(line, VALUE_POSITION)));
+    store_text(state, &record_texts::lower_limit, value_before_comment(line, VALUE_POSITION));
     return outcome;
 }
 
@@ -139,8 +139,7 @@ template <std::string record_texts::*field, bool comment_after = true>
 line_outcome apply_text(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::other, line);
     state.has_values = true;
-    const std::string_view value = tail(line, VALUE_POSITION);
-    store_text(state, field, comment_after ? value_before_comment(value) : value);
+    store_text(state, field, comment_after ? value_before_comment(line, VALUE_POSITION) : tail(line, VALUE_POSITION));
     return outcome;
 }
 
@@ -491,29 +490,46 @@ record_end finish_input(conversion_state& state) { return end_record(state); }
 
 namespace {
 
-// Eight bytes at a time, as a word: a byte is '*' where the word XOR eight stars has a zero byte.
-// The values are too short for a call of memchr to pay.
+// Whether a header line holds a "*", a word at a time: a byte is '*' where the word XOR stars has
+// a zero byte. The words overlap rather than run past the line; the keyword before the value holds
+// no "*". Values are too short for a call of memchr to pay.
 constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101;
 constexpr std::uint64_t HIGH_BITS = EVERY_BYTE * 0x80;
 constexpr std::uint64_t STARS = EVERY_BYTE * static_cast<unsigned char>('*');
 
-std::size_t find_star(std::string_view value) {
-    std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= value.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, value.data() + i, sizeof word);
-        const std::uint64_t stars = word ^ STARS;
-        if (((stars - EVERY_BYTE) & ~stars & HIGH_BITS) != 0) break;
+template <typename Word>
+Word star_bits(const char* at) {
+    Word word = 0;
+    std::memcpy(&word, at, sizeof word);
+    const Word stars = word ^ static_cast<Word>(STARS);
+    return static_cast<Word>((stars - static_cast<Word>(EVERY_BYTE)) & ~stars & static_cast<Word>(HIGH_BITS));
+}
+
+bool holds_star(std::string_view line) {
+    const char* const text = line.data();
+    const std::size_t size = line.size();
+    if (size >= sizeof(std::uint64_t)) {
+        std::uint64_t found = star_bits<std::uint64_t>(text + size - sizeof(std::uint64_t));
+        for (std::size_t i = 0; i + sizeof(std::uint64_t) < size; i += sizeof(std::uint64_t)) found |= star_bits<std::uint64_t>(text + i);
+        return found != 0;
     }
-    while (i < value.size() && value[i] != '*') ++i;
-    return i;
+    if (size >= sizeof(std::uint32_t)) {
+        return (star_bits<std::uint32_t>(text) | star_bits<std::uint32_t>(text + size - sizeof(std::uint32_t))) != 0;
+    }
+    return line.find('*') != std::string_view::npos;
 }
 
 }  // namespace
 
+std::string_view value_before_comment(std::string_view line, std::size_t position) {
+    const std::string_view value = tail(line, position);
+    if (!holds_star(line)) [[likely]] return value;
+    return value_before_comment(value);
+}
+
 std::string_view value_before_comment(std::string_view value) {
-    const std::size_t star = find_star(value);
-    if (star == value.size()) return value;
+    const std::size_t star = value.find('*');
+    if (star == std::string_view::npos) return value;
     std::size_t end = star;
     while (end > 0 && is_blank(value[end - 1])) --end;
     return value.substr(0, end);

@@ -62,6 +62,9 @@ line_outcome interpret_line(conversion_state& state, std::string_view line);
 // The value of a header line up to its "*" comment, without the blanks and tabs before it.
 std::string_view value_before_comment(std::string_view value);
 
+// The same for the value at `position` of a line whose text before it holds no "*".
+std::string_view value_before_comment(std::string_view line, std::size_t position);
+
 // Ends the record still open at the end of the input.
 record_end finish_input(conversion_state& state);
 

@@ -470,6 +470,17 @@ TEST(interpret_line, ends_header_values_before_a_comment) {
         {"AX 7000 *", &record_texts::code, "7000"},
         {"AI a1b2 * id", &record_texts::id, "a1b2"},
         {"AL *", &record_texts::lower_limit, ""},
+        // Lines of every length around the words the star is looked for in.
+        {"AC D*", &record_texts::airspace_class, "D"},
+        {"AC D *", &record_texts::airspace_class, "D"},
+        {"AC DD *", &record_texts::airspace_class, "DD"},
+        {"AL 1234*", &record_texts::lower_limit, "1234"},
+        {"AL 12345*", &record_texts::lower_limit, "12345"},
+        {"AL 1234567*9", &record_texts::lower_limit, "1234567"},
+        {"AL 123456789012*", &record_texts::lower_limit, "123456789012"},
+        {"AL 1234567890123*", &record_texts::lower_limit, "1234567890123"},
+        {"AL 12345678901234567890123*", &record_texts::lower_limit, "12345678901234567890123"},
+        {"AL 12345678901234567890123", &record_texts::lower_limit, "12345678901234567890123"},
         {"AC  D \t", &record_texts::airspace_class, " D \t"},  // no comment: blanks stay (the writer trims)
         {"AN EKR506 RODSAND II *NOTAM ACC CPH*", &record_texts::name, "EKR506 RODSAND II *NOTAM ACC CPH*"},
         {"AA NOTAM * see AIP", &record_texts::activation, "NOTAM * see AIP"},

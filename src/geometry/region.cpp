@@ -91,9 +91,9 @@ bool make_region(region& out, const std::vector<geo_point>& outline) {
     return out.prepared != nullptr;
 }
 
-bool meets_region(const region& area, const std::vector<geo_point>& points) {
+bool meets_region(const region& area, const geo_point* points, std::size_t count) {
     GEOSContextHandle_t context = geos_context();
-    GEOSGeometry* outline = degree_outline(points.data(), points.size());
+    GEOSGeometry* outline = degree_outline(points, count);
     if (outline == nullptr) return true;
     char meets = GEOSPreparedIntersects_r(context, area.prepared, outline);
     if (meets == 2) {

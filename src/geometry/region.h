@@ -1,6 +1,7 @@
 // A region of the map, a box of degrees, and whether an outline as the map draws it meets it.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <geos_c.h>
@@ -39,4 +40,7 @@ bool make_region(region& out, const std::vector<geo_point>& outline);
 // line crosses or touches it, or it lies inside the region, or the region inside it. The outline
 // is taken in degrees with each longitude within half a turn of the one before, so one across
 // the antimeridian stays whole. An outline that GEOS can't test is kept: true.
-bool meets_region(const region& area, const std::vector<geo_point>& points);
+bool meets_region(const region& area, const geo_point* points, std::size_t count);
+inline bool meets_region(const region& area, const std::vector<geo_point>& points) {
+    return meets_region(area, points.data(), points.size());
+}

@@ -57,6 +57,17 @@ void see_words(std::vector<filter_word>& words, const record_names& names) {
     }
 }
 
+// A record of several shapes meets the region when any of them does; the pieces of one shape cut
+// at the antimeridian are tested as its whole outline.
+bool meets_within(const region& area, const finished_record& record) {
+    if (!record.several_shapes) return meets_region(area, record.points);
+    for (std::size_t i = 0; i < piece_count(record); ++i) {
+        const outline_piece piece = piece_of(record, i);
+        if (meets_region(area, record.points.data() + piece.first, piece.end - piece.first)) return true;
+    }
+    return false;
+}
+
 void note_unread_lower_limit(warning_report& report, const finished_record& record) {
     if (record.lower_line == 0) {
         note(report, record.first_line, "lower limit not understood, kept: it has no AL line");
@@ -121,7 +132,7 @@ bool keeps_record(record_filter& filter, const finished_record& record, warning_
         kept = (filter.only.empty() || matches_any(filter.only, names)) && !matches_any(filter.skip, names);
     }
     // Before --below, whose note says the record is kept.
-    if (kept && filter.within_given) kept = meets_region(filter.within, record.points);
+    if (kept && filter.within_given) kept = meets_within(filter.within, record);
     if (kept && filter.below_given) {
         const altitude lower = read_altitude(record.texts.lower_limit);
         // A height above ground counts as it stands: the ground lies at sea level or above it.

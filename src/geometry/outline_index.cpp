@@ -35,11 +35,14 @@ void grow_slots(outline_index& index) {
 }
 
 // The offset as it is kept: the longitude east of the origin's, into [-180, 180). Both
-// longitudes lie within a turn of each other.
+// longitudes lie within [-180, 180].
 kept_offset offset_of(geo_point origin, geo_point point) {
     double east = point.longitude - origin.longitude;
-    while (east < -HALF_TURN_DEG) east += FULL_TURN_DEG;
-    while (east >= HALF_TURN_DEG) east -= FULL_TURN_DEG;
+    if (east < -HALF_TURN_DEG) {
+        east += FULL_TURN_DEG;
+    } else if (east >= HALF_TURN_DEG) {
+        east -= FULL_TURN_DEG;
+    }
     return {static_cast<float>(point.latitude - origin.latitude), static_cast<float>(east)};
 }
 
@@ -122,7 +125,11 @@ void keep_outline(outline_index& index, const std::string& key, const std::vecto
     std::vector<kept_offset>& block = index.blocks.back();
     const outline_index::kept k{points.front(), index.blocks.size() - 1, block.size(), points.size(), index.keys.size(), key.size(),
                                 tag, NO_OUTLINE};
-    for (const geo_point& point : points) block.push_back(offset_of(points.front(), point));
+    const std::size_t end = block.size();
+    block.resize(end + points.size());  // within the block's capacity: it does not move
+    kept_offset* out = block.data() + end;
+    const geo_point origin = points.front();
+    for (const geo_point& point : points) *out++ = offset_of(origin, point);
     index.keys += key;
     index.points_held += points.size();
     const std::size_t at = index.outlines.size();

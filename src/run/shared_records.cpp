@@ -1,6 +1,6 @@
 #include "run/shared_records.h"
 
-#include <charconv>
+#include <cstring>
 
 #include "common/altitude.h"
 #include "common/ascii.h"
@@ -14,16 +14,20 @@ constexpr char TEXT_LIMIT = 'T';
 
 void append_normalized(std::string& key, std::string_view text) {
     text = strip_blanks(text);
+    const std::size_t start = key.size();
+    key.resize(start + text.size());  // at most as long as the text
+    char* out = key.data() + start;
     bool blank = false;
     for (const char c : text) {
         if (is_blank(c)) {
             blank = true;
             continue;
         }
-        if (blank) key += ' ';
+        if (blank) *out++ = ' ';
         blank = false;
-        key += ascii_upper(c);
+        *out++ = ascii_upper(c);
     }
+    key.resize(static_cast<std::size_t>(out - key.data()));
 }
 
 void append_limit(std::string& key, std::string_view text) {
@@ -35,9 +39,10 @@ void append_limit(std::string& key, std::string_view text) {
     }
     key += READ_LIMIT;
     key += static_cast<char>('0' + static_cast<int>(read.reference));
-    char feet[32];
-    const auto end = std::to_chars(feet, feet + sizeof feet, read.feet).ptr;
-    key.append(feet, end);
+    // The feet's own bytes: equal heights, equal bytes, at a fixed length.
+    char feet[sizeof read.feet];
+    std::memcpy(feet, &read.feet, sizeof feet);
+    key.append(feet, sizeof feet);
 }
 
 // Within one file nothing is left out this way: only the outlines of earlier files count.
@@ -64,8 +69,9 @@ void start_shared_file(shared_records& shared, std::size_t file, bool last_file)
 
 bool is_shared(shared_records& shared, const finished_record& record) {
     airspace_key(record.texts, shared.key);
-    const std::size_t earlier =
-        find_same_outline(shared.index, shared.key, record.points, SHARED_OUTLINE_METRES, from_earlier_file, &shared.file);
+    // The first file has no earlier one to look in.
+    const std::size_t earlier = shared.file == 0 ? NO_OUTLINE
+        : find_same_outline(shared.index, shared.key, record.points, SHARED_OUTLINE_METRES, from_earlier_file, &shared.file);
     if (earlier != NO_OUTLINE) {
         ++shared.left_out[earlier];
         return true;

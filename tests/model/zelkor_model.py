@@ -125,13 +125,15 @@ GROUP_CLASSES = {
     "mandatory": [b"RMZ", b"TMZ"], "uncontrolled": [b"F", b"G"], "fir": [b"FIR"],
 }
 GROUP_TYPES = {
-    "prohibited": [b"P", b"PROHIBITED"], "restricted": [b"R", b"RESTRICTED", b"TRA", b"TSA", b"TFR", b"OFR"],
+    "prohibited": [b"P", b"PROHIBITED"], "restricted": [b"R", b"RESTRICTED", b"TRA", b"TSA", b"TFR"],
     "danger": [b"Q", b"DANGER", b"WARNING", b"ALERT", b"MTA", b"MTR"],
     "ctr": [b"CTR", b"ATZ", b"MATZ", b"HTZ", b"TIZ"], "tma": [b"TMA", b"CTA", b"LTA", b"UTA", b"TIA", b"AWY"],
     "gliding": [b"GSEC", b"GLIDING_SECTOR", b"GLIDING"], "mandatory": [b"RMZ", b"TMZ"],
     "fir": [b"FIR", b"UIR", b"FIS"],
 }
 GROUP_NAMES = list(GROUP_CLASSES) + ["other"]
+# The words of the format: a filter word among them gets no note, even when the file lacks it.
+FORMAT_WORDS = {w for words in list(GROUP_CLASSES.values()) + list(GROUP_TYPES.values()) for w in words}
 
 
 def group_of(airspace_class, airspace_type):
@@ -154,7 +156,8 @@ class Filter:
         self.below_feet = read_altitude(below)[1] if below is not None else None
         self.only = list(only)
         self.skip = list(skip)
-        self.seen = {w.upper() for w in self.only + self.skip if w.decode("latin-1").lower() in GROUP_NAMES}
+        self.seen = {w.upper() for w in self.only + self.skip
+                     if w.decode("latin-1").lower() in GROUP_NAMES or w.upper() in FORMAT_WORDS}
         self.total = 0
         self.left_out = 0
 

@@ -171,6 +171,8 @@ TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
         {{"--svg", "-o", "-", "x.txt"}, "error: --svg needs a map file, not -o -!\n"},
         {{"--check", "-o", "y.mp", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
         {{"--check", "--svg", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
+        {{"--check", "--typ", "x.txt"}, "error: --check writes no map: it takes neither --typ nor --img!\n"},
+        {{"--img", "--check", "x.txt"}, "error: --check writes no map: it takes neither --typ nor --img!\n"},
     };
     for (const auto& c : cases) {
         const run_options o = parse(c.args);

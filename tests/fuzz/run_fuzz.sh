@@ -81,8 +81,9 @@ done
 built=0
 for pid in "${pids[@]}"; do wait "$pid" || built=1; done
 fuzzer=$work/conversion_fuzzer
-# GeographicLib draws the --geodesic shapes; libutf8proc normalizes the decoded texts.
-if [ $built -ne 0 ] || ! "$cxx" "${flags[@]}" "${objects[@]}" -lGeographicLib -lutf8proc -o "$fuzzer"; then
+# GeographicLib draws the --geodesic shapes; libutf8proc normalizes the decoded texts; GEOS checks
+# outlines.
+if [ $built -ne 0 ] || ! "$cxx" "${flags[@]}" "${objects[@]}" -lGeographicLib -lutf8proc -lgeos_c -o "$fuzzer"; then
   echo "FAILED: building the fuzz target"
   exit 1
 fi

@@ -227,22 +227,14 @@ def filter_from(options):
 def split_lines(data):
     if data.startswith(b"\xef\xbb\xbf"):
         data = data[3:]
-    lines = []
-    i = 0
-    n = len(data)
-    while i < n:
-        j = i
-        while j < n and data[j] not in (0x0D, 0x0A):
-            j += 1
-        text = data[i:j]
-        nul = text.find(b"\x00")
-        if nul >= 0:
-            text = text[:nul]
-        lines.append(text)
-        if j < n and data[j] == 0x0D and j + 1 < n and data[j + 1] == 0x0A:
-            j += 1
-        i = j + 1
-    return lines
+    lines = LINE_END.split(data)
+    if data.endswith((b"\r", b"\n")):
+        lines.pop()  # the end of the last line starts no line
+    return [text.split(b"\x00", 1)[0] for text in lines] if data else []
+
+
+LINE_END = re.compile(rb"\r\n|\r|\n")
+KEYWORD_END = re.compile(rb"[ \t]")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -748,8 +740,7 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
 
     def apply(line):
         """None when understood, else a reason key (or 'unknown', 'indented', 'short')."""
-        sep = [i for i, c in enumerate(line) if c in (0x20, 0x09)]
-        keyword = line[:sep[0]] if sep else line
+        keyword = KEYWORD_END.split(line, 1)[0]
         n = len(line)
         if keyword == b"*##":
             if n >= 6:
@@ -920,8 +911,7 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
                          quoted(line[len(keyword) + 1:]))
         if reason is None:
             continue
-        sep = [i for i, c in enumerate(line) if c in (0x20, 0x09)]
-        keyword = line[:sep[0]] if sep else line
+        keyword = KEYWORD_END.split(line, 1)[0]
         if isinstance(reason, tuple):
             _, start_m, end_m = reason
             text = b"DB arc follows its start point: end point %.2f NM from the centre, start point %.2f NM" % (

@@ -92,7 +92,7 @@ compile() {
   done
   for name in "$@"; do args+=("$name.typ.txt"); done
   # Made here: mkgmap's threads may each try to make it, and one then fails.
-  mkdir -p "$out" || exit 1
+  mkdir -p "$out" || { echo "cannot make the folder $out"; return; }
   (cd "$maps" && timeout --kill-after=10 $TIMEOUT_S mkgmap --output-dir="$out" --max-jobs="$jobs" \
     --family-id=$FAMILY_ID --code-page=$CODE_PAGE --lower-case "${args[@]}") >"$log" 2>&1
   local status=$?

@@ -77,6 +77,7 @@ record_end start_record(conversion_state& state, std::string_view line) {
     state.first_line = state.line_number;
     state.name_line = 0;
     state.lower_line = 0;
+    state.has_upper = false;
     state.direction = -1;
     state.point_list.clear();
     state.shape_starts.clear();
@@ -125,12 +126,34 @@ line_outcome apply_name(conversion_state& state, std::string_view line) {
     return outcome;
 }
 
+// A limit line that ends a named record with an outline but without that limit. Read as the
+// file writes it, such limits belong to the next record, and each record of the file would be
+// labelled and filtered by the limits of the one before it.
+bool follows_outline_without(const conversion_state& state, bool has_limit) {
+    return state.record_open && state.has_shape && state.has_name && !has_limit;
+}
+
+line_outcome mark_late_limit(line_outcome outcome, bool late) {
+    if (late && outcome.ended == record_end::finished) outcome.status = line_status::limit_after_outline;
+    return outcome;
+}
+
 line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
+    const bool late = follows_outline_without(state, state.lower_line != 0);
     const line_outcome outcome = open_for_header(state, header::other, line);
     state.has_values = true;
     state.lower_line = state.line_number;
     store_text(state, &record_texts::lower_limit, value_before_comment(line, VALUE_POSITION));
-    return outcome;
+    return mark_late_limit(outcome, late);
+}
+
+line_outcome apply_upper_limit(conversion_state& state, std::string_view line) {
+    const bool late = follows_outline_without(state, state.has_upper);
+    const line_outcome outcome = open_for_header(state, header::other, line);
+    state.has_values = true;
+    state.has_upper = true;
+    store_text(state, &record_texts::upper_limit, value_before_comment(line, VALUE_POSITION));
+    return mark_late_limit(outcome, late);
 }
 
 // The header lines whose value is only kept: the field of the record each one fills. Most end
@@ -415,7 +438,7 @@ constexpr keyword_entry KEYWORDS[] = {
     {"AN", 0, true, apply_name},
     {"AC", 0, true, apply_class},
     {"AL", 4, true, apply_lower_limit},
-    {"AH", 4, true, apply_text<&record_texts::upper_limit>},
+    {"AH", 4, true, apply_upper_limit},
     {"*##", 6, true, apply_comment},
     {"DC", 4, false, apply_circle, true},
     {"DA", 4, false, apply_bearing_arc, true},
@@ -565,6 +588,7 @@ std::string_view status_reason(line_status status) {
         case line_status::too_many_values: return "too many values";
         case line_status::another_shape: return "a second shape in one record, written as its own outline";
         case line_status::another_shape_arc_ends_disagree: return "a second shape, and its end point off the start point's circle";
+        case line_status::limit_after_outline: return "a limit after the outline of a record without it";
         case line_status::arc_ends_disagree: return "end point and start point at different distances from the centre";
     }
     return "not understood";

@@ -47,6 +47,9 @@ enum class line_status : std::uint8_t {
     arc_ends_disagree,  // a DB's end lies at another distance from the centre than its start
     another_shape,      // the line starts a second (or later) shape of its record
     another_shape_arc_ends_disagree,  // both
+    // An AL or AH line right after the outline of a named record that lacks that limit: the file
+    // most likely writes its limits after the outline, where they start the next record.
+    limit_after_outline,
 };
 
 // What one line did, for the run loop, which knows the file and the line, to act on.

@@ -51,6 +51,10 @@ bool take_record(conversion_outputs& outputs, const conversion_state& state, rec
 void warn_about_line(warning_report& report, std::size_t line_number, std::string_view line, const line_outcome& outcome,
                      const conversion_state& state) {
     const line_status status = outcome.status;
+    if (status == line_status::limit_after_outline) {
+        warn_limit_after_outline(report, line_number, line);
+        return;
+    }
     if (status == line_status::another_shape || status == line_status::another_shape_arc_ends_disagree) {
         warn_another_shape(report, line_number, line);
     }

@@ -143,6 +143,13 @@ void warn_values_only(warning_report& report, std::size_t line_number, std::stri
     warn(report, line_number, text);
 }
 
+void warn_limit_after_outline(warning_report& report, std::size_t line_number, std::string_view line) {
+    std::string text(line_keyword(line));
+    text += " line: comes after the outline of a record without this limit, and starts the next record:"
+            " limits after an outline belong to the airspace that follows";
+    warn(report, line_number, text);
+}
+
 void warn_another_shape(warning_report& report, std::size_t line_number, std::string_view line) {
     std::string text(line_keyword(line));
     text += " line: a second shape in one record, written as its own outline";

@@ -43,6 +43,10 @@ void warn_empty_record(warning_report& report, std::size_t line_number, std::str
 void warn_values_only(warning_report& report, std::size_t line_number, std::string_view keyword);
 
 // A shape line that starts a second shape in its record, which is written as a block of its own.
+// An AL or AH line after the outline of a record that lacks that limit, which starts the next
+// record.
+void warn_limit_after_outline(warning_report& report, std::size_t line_number, std::string_view line);
+
 void warn_another_shape(warning_report& report, std::size_t line_number, std::string_view line);
 
 // "FILE: note: 2 terrain blocks left out (TO/TC lines 381, 412)": lines holds the first few.

@@ -783,7 +783,7 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
         decoded.clear()
         st.update(open=True, has_class=False, has_name=False, has_shape=False, has_centre=False, has_values=False,
                   has_airway=False, last_shape=None, shape_starts=[], terrain=False, first_keyword=keyword_now[0],
-                  first_line=number, name_line=0, lower_line=0, texts={key: b"" for key in TEXT_KEYS}, direction=-1,
+                  first_line=number, name_line=0, lower_line=0, has_upper=False, texts={key: b"" for key in TEXT_KEYS}, direction=-1,
                   points=[])
 
     def header(kind=None):
@@ -849,12 +849,22 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
             return None
         if keyword in KEPT_TEXTS:
             if n >= 4:
+                # A limit right after the outline of a named record without that limit starts the
+                # next record: said at once, before that record's own warnings.
+                if keyword in (b"AL", b"AH"):
+                    has_limit = st["lower_line"] if keyword == b"AL" else st.get("has_upper")
+                    if st["open"] and st["has_shape"] and st["has_name"] and not has_limit and st["points"]:
+                        warnings.add(number, keyword + b" line: comes after the outline of a record without this limit,"
+                                     b" and starts the next record: limits after an outline belong to the airspace"
+                                     b" that follows")
                 header()
                 st["has_values"] = True
                 value = tail(line, 3)
                 store(KEPT_TEXTS[keyword], before_comment(value) if keyword in COMMENT_AFTER_VALUE else value)
                 if keyword == b"AL":
                     st["lower_line"] = number
+                if keyword == b"AH":
+                    st["has_upper"] = True
             return None
         if keyword == b"DY":
             shape()

@@ -30,7 +30,7 @@ std::size_t read_region_file(line_reader& reader, std::vector<geo_point>& outlin
 
 struct filter_word {
     std::string word;
-    bool matched = false;  // a group's name, or a class or type of the file
+    bool matched = false;  // a group's name, a class or type of the format, or one of the file
 };
 
 struct record_filter {

@@ -822,6 +822,16 @@ bad.txt: 1 warning'
         PATH="$work/bin:$PATH" run 0 "" --img -o -d/w.mp t.txt
         [ "$(tail -n 2 args | cut -c1-5 | tr '\n' ' ')" = "./-d/ ./-d/ " ] || fail "mkgmap's files: $(tail -n 2 args)"
         expect_files -C ./-d w.mp w.typ.txt w.img
+        # An empty entry of the PATH is the current folder. The stand-in and the program, run
+        # without run(), use nothing but the shell's builtins there.
+        mkdir empty
+        stand_in 'echo image >"$out/gmapsupp.img"'
+        cp bin/mkgmap mkgmap
+        PATH=":$work/empty" "$zelkor" --img -o sub/e.mp t.txt >stdout.bin 2>stderr.bin
+        status=$?
+        [ "$status" -eq 0 ] && [ ! -s stderr.bin ] || fail "mkgmap from an empty PATH entry: exit status $status, $(cat stderr.bin)"
+        [ "$(cat sub/e.img 2>/dev/null)" = image ] || fail "sub/e.img is not what the mkgmap of the current folder wrote"
+        rm -f stdout.bin stderr.bin
         ;;
       img_fails | img_no_image)
         if [ "$case_name" = img_fails ]; then
@@ -834,6 +844,16 @@ bad.txt: 1 warning'
         PATH="$work/bin:$PATH" run 1 $'error: The map compiler failed!\n' --img -o sub/y.mp t.txt
         expect_old_map sub/y.img
         expect_files -C sub y.mp y.typ.txt y.img
+        # Exit status 0 does not do: an error in the log, or an empty image, fails the run too.
+        if [ "$case_name" = img_fails ]; then
+          stand_in 'echo "SEVERE (global): Exiting"; echo image >"$out/gmapsupp.img"'
+          want_stderr=$'mkgmap: SEVERE \\(global\\): Exiting\nzelkor: mkgmap reported an error'
+        else
+          stand_in 'echo "one line"; : >"$out/gmapsupp.img"'
+          want_stderr=$'mkgmap: one line\nzelkor: mkgmap wrote no gmapsupp.img'
+        fi
+        PATH="$work/bin:$PATH" run 1 $'error: The map compiler failed!\n' --img -o sub/y.mp t.txt
+        expect_old_map sub/y.img
         ;;
       img_missing)
         want_stderr="zelkor: mkgmap is not on the PATH; install it \\(Debian: sudo apt-get install mkgmap\\), or give its path with --mkgmap PATH"

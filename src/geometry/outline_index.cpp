@@ -86,6 +86,36 @@ bool same_points(const outline_index& index, const outline_index::kept& k, const
     return true;
 }
 
+// The points in the frame, each distinct from the one before it.
+std::vector<planar_point> distinct_in(const local_frame& frame, const std::vector<geo_point>& points) {
+    std::vector<planar_point> run;
+    run.reserve(points.size());
+    for (const geo_point& point : points) {
+        const planar_point p = to_local(frame, point);
+        if (run.empty() || run.back().x != p.x || run.back().y != p.y) run.push_back(p);
+    }
+    return run;
+}
+
+// Two runs of as many distinct points whose corresponding points lie within `metres` of each
+// other are drawn within `metres` of each other: each point of a segment lies as near the other
+// run's segment at the same fraction. The runs may correspond from either end (an outline drawn
+// the other way round). Measuring is needed only for the others.
+bool corners_within(const std::vector<geo_point>& a, const std::vector<geo_point>& b, double metres) {
+    const local_frame frame = frame_around(a);
+    const std::vector<planar_point> p = distinct_in(frame, a);
+    const std::vector<planar_point> q = distinct_in(frame, b);
+    if (p.size() != q.size()) return false;
+    const double most = metres * metres;
+    const auto near = [most](planar_point x, planar_point y) { return (x.x - y.x) * (x.x - y.x) + (x.y - y.y) * (x.y - y.y) <= most; };
+    bool forward = true, backward = true;
+    for (std::size_t i = 0; i < p.size() && (forward || backward); ++i) {
+        forward = forward && near(p[i], q[i]);
+        backward = backward && near(p[i], q[q.size() - 1 - i]);
+    }
+    return forward || backward;
+}
+
 void unpack(const outline_index& index, const outline_index::kept& k) {
     const kept_offset* offsets = index.blocks[k.block].data() + k.first;
     index.unpacked.resize(k.count);
@@ -111,6 +141,7 @@ std::size_t find_same_outline(const outline_index& index, const std::string& key
         if (same_points(index, k, points)) return k.tag;
         unpack(index, k);
         if (!boxes_within(index.unpacked, points, metres)) continue;
+        if (corners_within(index.unpacked, points, metres)) return k.tag;
         const double d = hausdorff_metres(index.unpacked, points);
         if (d >= 0.0 && d <= metres) return k.tag;
     }

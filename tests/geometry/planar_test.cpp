@@ -102,3 +102,17 @@ TEST(outline_index, compares_only_the_tags_the_caller_takes_and_keeps_outlines_a
     EXPECT_EQ(find_same_outline(index, "FIR", moved, 3.4), 1u);
     EXPECT_EQ(find_same_outline(index, "FIR", moved, 3.2), NO_OUTLINE);
 }
+
+TEST(outline_index, finds_an_outline_drawn_the_other_way_round_with_a_corner_repeated) {
+    outline_index index;
+    const std::vector<geo_point> ring{{48, 17}, {48, 17.1}, {48.1, 17.1}, {48.1, 17}, {48, 17}, {48, 17}};
+    keep_outline(index, "TMA", ring, 3);
+    // The other way round, 33 m to the north; the same ring with one corner 67 m out.
+    const std::vector<geo_point> back{{48.0003, 17}, {48.1003, 17}, {48.1003, 17.1}, {48.0003, 17.1}, {48.0003, 17}};
+    EXPECT_EQ(find_same_outline(index, "TMA", back, 50.0), 3u);
+    EXPECT_EQ(find_same_outline(index, "TMA", back, 30.0), NO_OUTLINE);
+    std::vector<geo_point> out = ring;
+    out[2].latitude += 0.0006;
+    EXPECT_EQ(find_same_outline(index, "TMA", out, 60.0), NO_OUTLINE);
+    EXPECT_EQ(find_same_outline(index, "TMA", out, 70.0), 3u);
+}

@@ -1122,6 +1122,21 @@ def hausdorff(a, b, frame):
                flat_line(a, frame, False).hausdorff_distance(flat_line(b, frame, True)))
 
 
+def corners_within(a, b, frame):
+    """Runs of as many distinct points, each within 50 m of its counterpart (from either end), lie
+    within 50 m of each other, segment for segment: no need to measure."""
+    def run(points):
+        (lat0, lon0, scale) = frame
+        xy = [(relative_longitude(lon, lon0) * scale, (lat - lat0) * METRES_PER_DEG_LAT) for lat, lon in points]
+        return [p for i, p in enumerate(xy) if i == 0 or p != xy[i - 1]]
+    p, q = run(a), run(b)
+    if len(p) != len(q):
+        return False
+    def near(x, y):
+        return (x[0] - y[0]) ** 2 + (x[1] - y[1]) ** 2 <= SHARED_METRES ** 2
+    return all(near(x, y) for x, y in zip(p, q)) or all(near(x, y) for x, y in zip(p, reversed(q)))
+
+
 def frame_of(points):
     first = points[0][1]
     offsets = [relative_longitude(lon, first) for _, lon in points]
@@ -1145,7 +1160,7 @@ def convert_files(files, keep_duplicates=False, map_name=b"airspace", code_page=
             key = shared_key(texts)
             for earlier, kept in taken.get(key, []):
                 frame = frame_of(kept)
-                if hausdorff(kept, points, frame) <= SHARED_METRES:
+                if corners_within(kept, points, frame) or hausdorff(kept, points, frame) <= SHARED_METRES:
                     left_out[earlier] = left_out.get(earlier, 0) + 1
                     return False
             mine.append((key, points))

@@ -184,6 +184,10 @@ bool finish_record(conversion_state& state) {
     done.first_line = state.first_line;
     done.name_line = state.has_name ? state.name_line : 0;
     done.lower_line = state.lower_line;
+    done.first_lower_line = state.first_lower_line;
+    done.upper_line = state.upper_line;
+    done.first_upper_line = state.first_upper_line;
+    done.class_line = state.class_line;
     state.record_open = false;
     done.points.clear();
     done.pieces.clear();
@@ -215,6 +219,13 @@ bool finish_record(conversion_state& state) {
     state.point_list.push_back(first);  // the outline is closed
     std::swap(done.points, state.point_list);
     state.point_list.clear();
+    if (state.trace_points) [[unlikely]] {
+        state.point_lines.push_back(state.point_lines.empty() ? state.first_line : state.point_lines.back());
+        std::swap(done.point_lines, state.point_lines);
+        std::swap(done.arc_starts, state.arc_starts);
+        state.point_lines.clear();
+        state.arc_starts.clear();
+    }
     done.single_point = is_single_point(done.points);
     cut_at_antimeridian(done);
     return true;

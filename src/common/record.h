@@ -59,6 +59,13 @@ struct outline_piece {
     std::size_t end = 0;
 };
 
+// Where an arc (DB, DA) begins in the outline, for the checks: the index of its first point, and
+// that point's distance from the centre.
+struct traced_arc {
+    std::size_t point = 0;
+    double radius_m = 0.0;
+};
+
 // A record ready for its consumers: its texts without their trailing blanks, the label its
 // template makes, its group, where it stood in the input, and its closed outline.
 struct finished_record {
@@ -68,7 +75,15 @@ struct finished_record {
     std::size_t first_line = 0;  // the record's first line
     std::size_t name_line = 0;   // its AN line; 0 when it has none
     std::size_t lower_line = 0;  // its AL line; 0 when it has none
+    std::size_t first_lower_line = 0;  // its first AL line, when there are several
+    std::size_t upper_line = 0;        // its AH line; 0 when it has none
+    std::size_t first_upper_line = 0;
+    std::size_t class_line = 0;        // its AC line; 0 when it has none
     std::vector<geo_point> points;  // the last point repeats the first; empty without a point
+    // Only when the state traces points (--check): the line that drew each point (the closing one
+    // takes the last point's), and where each arc begins.
+    std::vector<std::size_t> point_lines;
+    std::vector<traced_arc> arc_starts;
     // Where the outline crosses the antimeridian it is cut: each piece is a block of its own.
     // Empty when it crosses nowhere: then the whole outline is the one piece.
     std::vector<outline_piece> pieces;
@@ -124,6 +139,7 @@ struct conversion_state {
     std::int32_t steps_per_turn = STEPS_PER_TURN;
     text_codec* text = nullptr;  // none: header values are copied byte for byte
     bool geodesic = false;  // circles and arcs on the WGS84 ellipsoid instead of a flat earth
+    bool trace_points = false;  // keep the line of each point and the start of each arc (--check)
 
     // The line being read, counted from 1, so that a record knows where it stands.
     std::size_t line_number = 0;
@@ -138,6 +154,10 @@ struct conversion_state {
     std::size_t first_line = 0;
     std::size_t name_line = 0;
     std::size_t lower_line = 0;
+    std::size_t first_lower_line = 0;
+    std::size_t upper_line = 0;
+    std::size_t first_upper_line = 0;
+    std::size_t class_line = 0;
     record_texts texts;
     std::int32_t direction = -1;  // -1 clockwise, +1 counter-clockwise
     geo_point centre;
@@ -146,6 +166,8 @@ struct conversion_state {
     double radius_m = 0.0;
     double arc_end_distance_m = 0.0;  // arc_end's distance from the centre, as the last arc measured it
     std::vector<geo_point> point_list;  // the outline in input order; grows as needed
+    std::vector<std::size_t> point_lines;  // with trace_points: the line of each point of point_list
+    std::vector<traced_arc> arc_starts;     // with trace_points: where each arc of point_list begins
     std::vector<text_characters> decoded_values;  // only the record's values beyond ASCII
 
     // The record that ended last.

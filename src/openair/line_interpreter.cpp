@@ -65,8 +65,14 @@ record_end start_record(conversion_state& state) {
     state.first_line = state.line_number;
     state.name_line = 0;
     state.lower_line = 0;
+    state.first_lower_line = 0;
+    state.upper_line = 0;
+    state.first_upper_line = 0;
+    state.class_line = 0;
     state.direction = -1;
     state.point_list.clear();
+    state.point_lines.clear();
+    state.arc_starts.clear();
     return ended;
 }
 
@@ -99,6 +105,7 @@ line_outcome apply_comment(conversion_state& state, std::string_view line) {
 line_outcome apply_class(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::klass);
     state.has_class = true;
+    state.class_line = state.line_number;
     store_text(state, &record_texts::airspace_class, tail(line, VALUE_POSITION));
     return outcome;
 }
@@ -113,8 +120,17 @@ line_outcome apply_name(conversion_state& state, std::string_view line) {
 
 line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::other);
+    if (state.first_lower_line == 0) state.first_lower_line = state.line_number;
     state.lower_line = state.line_number;
     store_text(state, &record_texts::lower_limit, tail(line, VALUE_POSITION));
+    return outcome;
+}
+
+line_outcome apply_upper_limit(conversion_state& state, std::string_view line) {
+    const line_outcome outcome = open_for_header(state, header::other);
+    if (state.first_upper_line == 0) state.first_upper_line = state.line_number;
+    state.upper_line = state.line_number;
+    store_text(state, &record_texts::upper_limit, tail(line, VALUE_POSITION));
     return outcome;
 }
 
@@ -251,6 +267,7 @@ line_outcome draw_arc(conversion_state& state, Draw draw) {
         state.radius_m = previous_radius;
         return not_understood(line_status::arc_off_globe);
     }
+    if (state.trace_points) [[unlikely]] state.arc_starts.push_back({first, state.radius_m});
     return take_shape(state);
 }
 
@@ -336,7 +353,7 @@ constexpr keyword_entry KEYWORDS[] = {
     {"AC", 0, true, apply_class},
     {"AN", 0, true, apply_name},
     {"AL", 4, true, apply_lower_limit},
-    {"AH", 4, true, apply_text<&record_texts::upper_limit>},
+    {"AH", 4, true, apply_upper_limit},
     {"DP", 4, false, apply_point},
     {"V", 5, false, apply_variable},
     {"DC", 4, false, apply_circle},
@@ -397,8 +414,13 @@ line_outcome interpret_line(conversion_state& state, std::string_view line) {
     for (std::size_t i = 0; i < KEYWORD_COUNT; ++i) {
         if (code == KEYWORD_CODES[i]) {
             const keyword_entry& entry = KEYWORDS[i];
-            if (line.size() >= entry.shortest_line) return entry.apply(state, line);
-            return entry.short_is_understood ? applied() : not_understood(line_status::too_short);
+            if (line.size() < entry.shortest_line) {
+                return entry.short_is_understood ? applied() : not_understood(line_status::too_short);
+            }
+            const line_outcome outcome = entry.apply(state, line);
+            // The points this line added, or none when it opened a record and added none.
+            if (state.trace_points) [[unlikely]] state.point_lines.resize(state.point_list.size(), state.line_number);
+            return outcome;
         }
     }
     if (keyword.starts_with('*')) return applied();  // a comment line

@@ -220,7 +220,7 @@ bool finish_record(conversion_state& state) {
     std::swap(done.points, state.point_list);
     state.point_list.clear();
     if (state.trace_points) [[unlikely]] {
-        state.point_lines.push_back(state.point_lines.empty() ? state.first_line : state.point_lines.back());
+        state.point_lines.push_back(state.point_lines.empty() ? state.first_line : state.point_lines.front());
         std::swap(done.point_lines, state.point_lines);
         std::swap(done.arc_starts, state.arc_starts);
         state.point_lines.clear();

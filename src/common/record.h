@@ -81,7 +81,7 @@ struct finished_record {
     std::size_t class_line = 0;        // its AC line; 0 when it has none
     std::vector<geo_point> points;  // the last point repeats the first; empty without a point
     // Only when the state traces points (--check): the line that drew each point (the closing one
-    // takes the last point's), and where each arc begins.
+    // is the first), and where each arc begins.
     std::vector<std::size_t> point_lines;
     std::vector<traced_arc> arc_starts;
     // Where the outline crosses the antimeridian it is cut: each piece is a block of its own.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -43,15 +44,15 @@ void append_place(std::string& out, geo_point place) {
     append_angle(place.longitude, 3, 'E', 'W');
 }
 
+// The line a finding about the whole record stands at: its AN line, or its first.
+std::size_t record_line(const finished_record& record) { return record.name_line != 0 ? record.name_line : record.first_line; }
+
 // ': "NAME"', or nothing for a record without a name.
 void append_name(std::string& out, const finished_record& record) {
     if (record.name_line == 0) return;
     out += ": ";
     append_quoted(out, record.texts.name);
 }
-
-// The line a finding about the whole record stands at: its AN line, or its first.
-std::size_t record_line(const finished_record& record) { return record.name_line != 0 ? record.name_line : record.first_line; }
 
 void add(linter& lint, check_kind kind, std::size_t line, std::string text, std::size_t column = 0) {
     if (is_off(lint.off, kind)) return;
@@ -67,7 +68,7 @@ void check_class(linter& lint, const finished_record& record) {
     if (!strip_blanks(record.texts.airspace_class).empty()) return;
     std::string text = record.class_line == 0 ? "record has no class: no AC line" : "AC line gives no class";
     append_name(text, record);
-    add(lint, check_kind::missing_class, record.class_line != 0 ? record.class_line : record.first_line, std::move(text));
+    add(lint, check_kind::missing_class, record.class_line != 0 ? record.class_line : record_line(record), std::move(text));
 }
 
 // What one limit is called in the messages.
@@ -88,7 +89,7 @@ void check_present(linter& lint, const finished_record& record, const std::strin
             text.append(words.keyword).append(" line gives no ").append(words.what);
         }
         append_name(text, record);
-        add(lint, check_kind::limits_missing, line != 0 ? line : record.first_line, std::move(text));
+        add(lint, check_kind::limits_missing, line != 0 ? line : record_line(record), std::move(text));
     }
     if (first_line != 0 && first_line != line) {
         std::string text(words.keyword);
@@ -204,7 +205,13 @@ void find_corners(const local_frame& frame, const finished_record& record, std::
         if (!corners.empty() && near(corners.back().at, p)) continue;
         corners.push_back({p, line});
     }
-    if (corners.size() > 1 && near(corners.back().at, corners.front().at)) corners.back().at = corners.front().at;
+    if (corners.size() > 1 && near(corners.back().at, corners.front().at)) corners.back() = corners.front();
+}
+
+// "12" for an edge within one line (of an arc, say), "12-13" for one between two.
+void append_edge(std::string& out, std::size_t from, std::size_t to) {
+    out += std::to_string(from);
+    if (from != to) out.append("-").append(std::to_string(to));
 }
 
 // Every proper crossing of two edges, found by sweeping the edges' boxes from west to east.
@@ -218,7 +225,8 @@ void check_crossings(linter& lint, const std::vector<corner>& corners, const loc
     }
     std::sort(boxes.begin(), boxes.end(), [](const edge_box& a, const edge_box& b) { return a.west < b.west; });
     struct crossing {
-        std::size_t first_line, second_line;
+        std::size_t line;  // the first of the edges' lines
+        std::size_t low_from, low_to, high_from, high_to;
         planar_point at;
     };
     std::vector<crossing> found;
@@ -234,24 +242,28 @@ void check_crossings(linter& lint, const std::vector<corner>& corners, const loc
             const planar_point b0 = corners[high].at, b1 = corners[high + 1].at;
             if (!cross_properly(a0, a1, b0, b1)) continue;
             planar_point at = a0;
-            if (GEOSSegmentIntersection_r(context, a0.x, a0.y, a1.x, a1.y, b0.x, b0.y, b1.x, b1.y, &at.x, &at.y) != 1) at = a0;
-            const std::size_t la = corners[low + 1].line, lb = corners[high + 1].line;
-            found.push_back({std::min(la, lb), std::max(la, lb), at});
+            if (GEOSSegmentIntersection_r(context, a0.x, a0.y, a1.x, a1.y, b0.x, b0.y, b1.x, b1.y, &at.x, &at.y) != 1) continue;
+            // A crossing a hair from a corner is an outline that touches itself there, but for
+            // the last bits of the numbers.
+            if (near(at, a0) || near(at, a1) || near(at, b0) || near(at, b1)) continue;
+            const std::size_t lines[] = {corners[low].line, corners[low + 1].line, corners[high].line, corners[high + 1].line};
+            found.push_back({*std::min_element(std::begin(lines), std::end(lines)), lines[0], lines[1], lines[2], lines[3], at});
         }
     }
     std::sort(found.begin(), found.end(), [](const crossing& a, const crossing& b) {
-        return a.first_line != b.first_line ? a.first_line < b.first_line : a.second_line < b.second_line;
+        if (a.line != b.line) return a.line < b.line;
+        return a.low_from != b.low_from ? a.low_from < b.low_from : a.high_from < b.high_from;
     });
     for (const crossing& c : found) {
         const geo_point place = from_local(frame, c.at);
         std::string text = "outline crosses itself near ";
         append_place(text, place);
-        if (c.first_line == c.second_line) {
-            text.append(" (edges at line ").append(std::to_string(c.first_line)).append(")");
-        } else {
-            text.append(" (edges at lines ").append(std::to_string(c.first_line)).append(" and ").append(std::to_string(c.second_line)).append(")");
-        }
-        add_at(lint, check_kind::crossing_outline, c.first_line, place, std::move(text));
+        text += " (edges at lines ";
+        append_edge(text, c.low_from, c.low_to);
+        text += " and ";
+        append_edge(text, c.high_from, c.high_to);
+        text += ")";
+        add_at(lint, check_kind::crossing_outline, c.line, place, std::move(text));
     }
 }
 
@@ -294,9 +306,14 @@ void check_outline(linter& lint, const finished_record& record) {
     if (tiny) {
         const double area = enclosed_area(polygon, valid);
         if (area >= 0.0 && area < TINY_AREA_M2) {
-            std::string text = "outline encloses only ";
-            append_decimal(text, area / SQUARE_METRES_PER_KM2, AREA_DECIMALS);
-            text += " square km, under 0.01";
+            std::string text = "outline encloses ";
+            if (area == 0.0) {
+                text += "no area";
+            } else {
+                text += "only ";
+                append_decimal(text, area / SQUARE_METRES_PER_KM2, AREA_DECIMALS);
+                text += " square km, under 0.01";
+            }
             append_name(text, record);
             add_at(lint, check_kind::tiny_outline, record_line(record), record.points.front(), std::move(text));
         }

@@ -7,5 +7,5 @@ shift
 for python in python3 /usr/bin/python3; do
   if command -v "$python" >/dev/null && "$python" -c "import $module" 2>/dev/null; then exec "$python" "$@"; fi
 done
-echo "SKIPPED: no python3 with the module $module (apt-get install python3-${module})"
+echo "SKIPPED: no python3 with the module $module (apt-get install python3-${module%%.*})"
 exit 77

@@ -154,12 +154,18 @@ line_outcome take_shape(conversion_state& state) {
     return apply_silent_shape(state, {});
 }
 
+// With trace_points, the line of each point the line added, once they are in the record.
+void trace_points(conversion_state& state) {
+    if (state.trace_points) [[unlikely]] state.point_lines.resize(state.point_list.size(), state.line_number);
+}
+
 line_outcome apply_point(conversion_state& state, std::string_view line) {
     const std::optional<geo_point> point = parse_coordinate(tail(line, VALUE_POSITION));
     if (!point) return not_understood(line_status::coordinates_not_understood);
     if (!on_globe(*point)) return not_understood(line_status::point_off_globe);
     const line_outcome outcome = take_shape(state);
     state.point_list.push_back(*point);
+    trace_points(state);
     return outcome;
 }
 
@@ -247,7 +253,9 @@ line_outcome apply_circle(conversion_state& state, std::string_view line) {
         state.radius_m = previous_radius;
         return not_understood(line_status::circle_off_globe);
     }
-    return take_shape(state);
+    const line_outcome outcome = take_shape(state);
+    trace_points(state);
+    return outcome;
 }
 
 // Runs `draw`, which sets arc_start and arc_end and appends the arc, and takes it back whole when
@@ -268,7 +276,9 @@ line_outcome draw_arc(conversion_state& state, Draw draw) {
         return not_understood(line_status::arc_off_globe);
     }
     if (state.trace_points) [[unlikely]] state.arc_starts.push_back({first, state.radius_m});
-    return take_shape(state);
+    const line_outcome outcome = take_shape(state);
+    trace_points(state);
+    return outcome;
 }
 
 // An arc follows its start point's distance from the centre; an end point farther off than this
@@ -417,10 +427,7 @@ line_outcome interpret_line(conversion_state& state, std::string_view line) {
             if (line.size() < entry.shortest_line) {
                 return entry.short_is_understood ? applied() : not_understood(line_status::too_short);
             }
-            const line_outcome outcome = entry.apply(state, line);
-            // The points this line added, or none when it opened a record and added none.
-            if (state.trace_points) [[unlikely]] state.point_lines.resize(state.point_list.size(), state.line_number);
-            return outcome;
+            return entry.apply(state, line);
         }
     }
     if (keyword.starts_with('*')) return applied();  // a comment line

@@ -91,7 +91,10 @@ void cut_at_antimeridian(finished_record& record) {
     }
     end_piece(cut, record.pieces, first);
     // An outline that lies on the antimeridian alone leaves no piece of two points: it stays whole.
-    if (!record.pieces.empty()) record.points.swap(cut);
+    if (record.pieces.empty()) return;
+    record.points.swap(cut);
+    // The checks read the outline whole, with the line of each point.
+    if (!record.point_lines.empty()) record.uncut_points.swap(cut);
 }
 
 bool is_single_point(const std::vector<geo_point>& points) {

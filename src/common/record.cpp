@@ -190,6 +190,7 @@ bool finish_record(conversion_state& state) {
     done.class_line = state.class_line;
     state.record_open = false;
     done.points.clear();
+    done.uncut_points.clear();
     done.pieces.clear();
     done.single_point = false;
     // Without a point there is no outline to draw, and any point written would be invented.

@@ -84,6 +84,9 @@ struct finished_record {
     // is the first), and where each arc begins.
     std::vector<std::size_t> point_lines;
     std::vector<traced_arc> arc_starts;
+    // With point_lines, the outline as drawn before its cut at the antimeridian, to which
+    // point_lines and arc_starts belong; empty when it was not cut.
+    std::vector<geo_point> uncut_points;
     // Where the outline crosses the antimeridian it is cut: each piece is a block of its own.
     // Empty when it crosses nowhere: then the whole outline is the one piece.
     std::vector<outline_piece> pieces;

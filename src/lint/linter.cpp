@@ -44,6 +44,11 @@ void append_place(std::string& out, geo_point place) {
     append_angle(place.longitude, 3, 'E', 'W');
 }
 
+// The outline whole, as traced: before its cut at the antimeridian.
+const std::vector<geo_point>& outline_of(const finished_record& record) {
+    return record.uncut_points.empty() ? record.points : record.uncut_points;
+}
+
 // The line a finding about the whole record stands at: its AN line, or its first.
 std::size_t record_line(const finished_record& record) { return record.name_line != 0 ? record.name_line : record.first_line; }
 
@@ -148,8 +153,8 @@ double metres_between(geo_point a, geo_point b) {
 void check_arc_starts(linter& lint, const finished_record& record) {
     for (const traced_arc& arc : record.arc_starts) {
         if (arc.point == 0 || arc.point >= record.point_lines.size()) continue;
-        const geo_point before = record.points[arc.point - 1];
-        const geo_point start = record.points[arc.point];
+        const geo_point before = outline_of(record)[arc.point - 1];
+        const geo_point start = outline_of(record)[arc.point];
         const double d = metres_between(before, start);
         if (!(d > ARC_JUMP_NEAR_M && d < ARC_JUMP_FAR_M && d < ARC_JUMP_RADIUS_SHARE * arc.radius_m)) continue;
         std::string text = "arc starts ";
@@ -199,8 +204,9 @@ bool near(planar_point a, planar_point b) {
 // The outline's corners in the frame, each apart from the one before it, the last one the first.
 void find_corners(const local_frame& frame, const finished_record& record, std::vector<corner>& corners) {
     corners.clear();
-    for (std::size_t i = 0; i < record.points.size(); ++i) {
-        const planar_point p = to_local(frame, record.points[i]);
+    const std::vector<geo_point>& points = outline_of(record);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const planar_point p = to_local(frame, points[i]);
         const std::size_t line = i < record.point_lines.size() ? record.point_lines[i] : 0;
         if (!corners.empty() && near(corners.back().at, p)) continue;
         corners.push_back({p, line});
@@ -284,16 +290,17 @@ double enclosed_area(GEOSGeometry* polygon, bool valid) {
 
 void check_outline(linter& lint, const finished_record& record) {
     if (record.single_point) return;  // said already, as the record is written
-    if (!has_three_distinct(record.points)) {
+    const std::vector<geo_point>& points = outline_of(record);
+    if (!has_three_distinct(points)) {
         std::string text = "outline has fewer than three distinct points";
         append_name(text, record);
-        add_at(lint, check_kind::degenerate_outline, record_line(record), record.points.front(), std::move(text));
+        add_at(lint, check_kind::degenerate_outline, record_line(record), points.front(), std::move(text));
         return;
     }
     const bool crossings = !is_off(lint.off, check_kind::crossing_outline);
     const bool tiny = !is_off(lint.off, check_kind::tiny_outline);
     if (!crossings && !tiny) return;
-    const local_frame frame = frame_around(record.points);
+    const local_frame frame = frame_around(points);
     find_corners(frame, record, lint.corners);
     lint.ring.clear();
     for (const corner& c : lint.corners) lint.ring.push_back(c.at);
@@ -315,7 +322,7 @@ void check_outline(linter& lint, const finished_record& record) {
                 text += " square km, under 0.01";
             }
             append_name(text, record);
-            add_at(lint, check_kind::tiny_outline, record_line(record), record.points.front(), std::move(text));
+            add_at(lint, check_kind::tiny_outline, record_line(record), points.front(), std::move(text));
         }
     }
     GEOSGeom_destroy_r(context, polygon);
@@ -354,16 +361,17 @@ void check_duplicate(linter& lint, const finished_record& record) {
     if (key.empty()) return;
     const layer heights{layer_feet(record.texts.lower_limit), layer_feet(record.texts.upper_limit)};
     const std::pair<const linter*, layer> context{&lint, heights};
-    const std::size_t first = find_same_outline(lint.outlines, key, record.points, DUPLICATE_METRES, heights_overlap, &context);
+    const std::vector<geo_point>& points = outline_of(record);
+    const std::size_t first = find_same_outline(lint.outlines, key, points, DUPLICATE_METRES, heights_overlap, &context);
     if (first == NO_OUTLINE) {
-        keep_outline(lint.outlines, key, record.points, lint.kept.size());
+        keep_outline(lint.outlines, key, points, lint.kept.size());
         lint.kept.push_back({record.name_line, heights.lower_feet, heights.upper_feet});
         return;
     }
     std::string text = "same airspace as at line ";
     text.append(std::to_string(lint.kept[first].name_line)).append(": its outline within 50 m, its heights overlapping");
     append_name(text, record);
-    add_at(lint, check_kind::duplicate_airspace, record.name_line, record.points.front(), std::move(text));
+    add_at(lint, check_kind::duplicate_airspace, record.name_line, points.front(), std::move(text));
 }
 
 }  // namespace

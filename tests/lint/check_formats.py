@@ -85,9 +85,10 @@ for name in sorted(n for n in os.listdir(".") if n.endswith(".txt")):
     if gh.stderr.splitlines() != summary or gh.returncode != gnu.returncode:
         fail(f"{name}: github: standard error {gh.stderr!r}, status {gh.returncode}")
 
-# The places of the bow ties, worked out by hand: the middles of their squares.
+# The places of the bow ties, worked out by hand: the middles of their squares, the last one
+# astride the antimeridian.
 crossings = [json.loads(l) for l in run("--format", "json", "crossing-outline.txt").stdout.splitlines()]
-if [(c["lat"], c["lon"]) for c in crossings] != [(48.05, 17.1), (49.05, 17.1)]:
+if [(c["lat"], c["lon"]) for c in crossings] != [(48.05, 17.1), (49.05, 17.1), (10.5, 179.9)]:
     fail(f"crossing places: {crossings}")
 # A file-level warning has no line; GitHub's properties escape ',' and ':', the message '%'.
 with open(os.path.join(os.environ.get("TMPDIR", "/tmp"), "zelkor,lint:empty%.txt"), "w") as f:

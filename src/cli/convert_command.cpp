@@ -250,6 +250,12 @@ int run_convert(const run_options& options) {
         if (typ_failed) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, typ_error));
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
     }
+    // The findings of --format json and github are the run's output, on standard output.
+    if (warnings.findings_failed) {
+        abandon(map_file, preview_file, typ_file, options);
+        std::fclose(input);
+        return fail(messages, WRITING_FAILED, because("cannot write warnings to", STANDARD_OUTPUT_NAME, warnings.findings_error));
+    }
     if ((options.strict || options.check) && warnings.count > 0) {
         // The warnings and their count on standard error say why. On standard output the map
         // has gone out already: the status is what tells its reader.

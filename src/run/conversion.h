@@ -24,6 +24,6 @@ struct conversion_outputs {
 // outputs.preview->failed for the caller to report; the map's bytes are flushed to its file, if it
 // has one, and the preview is finished after a complete map. Every line that is not understood,
 // every record that has no point, and an input without any airspace, is reported to
-// outputs.warnings, if given, and so is what outputs.lint finds in each record written. A record that outputs.filter leaves out goes to no output; the
-// notes of the filter follow a complete map.
+// outputs.warnings, if given, and so is what outputs.lint finds in each record written. A record
+// that outputs.filter leaves out goes to no output; the notes of the filter follow a complete map.
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs);

@@ -1,6 +1,7 @@
 #include "run/warnings.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 
 #include "common/ascii.h"
@@ -31,9 +32,11 @@ void append_file_name(std::string& out, std::string_view name) {
     }
 }
 
-void print_to(std::FILE* stream, bool& failed, const std::string& text) {
-    if (stream == nullptr || failed) return;
+// False when writing failed.
+bool print_to(std::FILE* stream, bool& failed, const std::string& text) {
+    if (stream == nullptr || failed) return true;
     if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) failed = true;
+    return !failed;
 }
 
 void print(warning_report& report, const std::string& text) { print_to(report.stream, report.stream_failed, text); }
@@ -128,7 +131,7 @@ void warn_finding(warning_report& report, const finding& found) {
         case report_format::json: append_json(message, report, found); break;
         case report_format::github: append_github(message, report, found); break;
     }
-    print_to(report.findings, report.findings_failed, message);
+    if (!print_to(report.findings, report.findings_failed, message)) report.findings_error = errno;
 }
 
 void note(warning_report& report, std::size_t line_number, std::string_view text) {

@@ -31,7 +31,8 @@ struct warning_report {
     bool named = false;
     report_format format = report_format::gnu;
     std::FILE* findings = nullptr;
-    bool findings_failed = false;
+    bool findings_failed = false;  // a finding could not be printed there: the run fails
+    int findings_error = 0;        // errno of that failure
     check_set off = 0;
 };
 

@@ -20,4 +20,13 @@ for input in *.txt; do
         failed=1
     fi
 done
+# The findings of --format json are the run's output: when they can't be written, the run fails
+# and says so.
+if [ -w /dev/full ]; then
+    "$zelkor" --check --format json limits.txt >/dev/full 2>"$work/full.err"
+    status=$?
+    [ "$status" = 1 ] && grep -qx 'error: Unsuccessful file writing!' "$work/full.err" &&
+        grep -qx 'zelkor: cannot write warnings to <stdout>: No space left on device' "$work/full.err" ||
+        { echo "FAIL: --format json onto a full device: status $status, $(cat "$work/full.err")"; failed=1; }
+fi
 exit $failed

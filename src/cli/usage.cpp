@@ -74,7 +74,7 @@ constexpr std::string_view USAGE_BODY =
     " limits-upside-down limits-no-height duplicate-airspace degenerate-outline\n"
     " tiny-outline missing-class, and those of reading: not-understood\n"
     " arc-ends-disagree single-point empty-record bad-bytes unnamed-record\n"
-    " no-airspace\n"
+    " no-airspace values-only limit-after-outline another-shape\n"
     "\n"
     "Label fields (--label \"{name} {lower}-{upper}\"):\n"
     " {class} {type} {name} {lower} {upper} {comment} {frequency} {callsign}\n"

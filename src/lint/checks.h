@@ -18,6 +18,9 @@ enum class check_kind : unsigned char {
     bad_bytes,
     unnamed_record,
     no_airspace,
+    values_only,
+    limit_after_outline,
+    another_shape,
     // Found by the linter in the finished records, only under --check.
     crossing_outline,
     arc_start_jumps,

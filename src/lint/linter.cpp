@@ -10,6 +10,7 @@
 #include "common/altitude.h"
 #include "common/ascii.h"
 #include "common/fixed_format.h"
+#include "common/outline.h"
 #include "common/quoted_text.h"
 #include "geometry/planar.h"
 
@@ -42,11 +43,6 @@ void append_place(std::string& out, geo_point place) {
     append_angle(place.latitude, 2, 'N', 'S');
     out += ' ';
     append_angle(place.longitude, 3, 'E', 'W');
-}
-
-// The outline whole, as traced: before its cut at the antimeridian.
-const std::vector<geo_point>& outline_of(const finished_record& record) {
-    return record.uncut_points.empty() ? record.points : record.uncut_points;
 }
 
 // The line a finding about the whole record stands at: its AN line, or its first.
@@ -150,11 +146,21 @@ double metres_between(geo_point a, geo_point b) {
     return std::hypot(pa.x - pb.x, pa.y - pb.y);
 }
 
+// Where the shape that holds the traced point starts.
+std::size_t shape_start_of(const finished_record& record, std::size_t point) {
+    std::size_t start = 0;
+    for (const std::size_t s : record.shape_starts) {
+        if (s <= point) start = s;
+    }
+    return start;
+}
+
+// An arc that starts its shape has no point before it.
 void check_arc_starts(linter& lint, const finished_record& record) {
     for (const traced_arc& arc : record.arc_starts) {
-        if (arc.point == 0 || arc.point >= record.point_lines.size()) continue;
-        const geo_point before = outline_of(record)[arc.point - 1];
-        const geo_point start = outline_of(record)[arc.point];
+        if (arc.point >= record.traced_points.size() || arc.point == shape_start_of(record, arc.point)) continue;
+        const geo_point before = record.traced_points[arc.point - 1];
+        const geo_point start = record.traced_points[arc.point];
         const double d = metres_between(before, start);
         if (!(d > ARC_JUMP_NEAR_M && d < ARC_JUMP_FAR_M && d < ARC_JUMP_RADIUS_SHARE * arc.radius_m)) continue;
         std::string text = "arc starts ";
@@ -201,13 +207,13 @@ bool near(planar_point a, planar_point b) {
     return dx * dx + dy * dy < SAME_CORNER_M * SAME_CORNER_M;
 }
 
-// The outline's corners in the frame, each apart from the one before it, the last one the first.
-void find_corners(const local_frame& frame, const finished_record& record, std::vector<corner>& corners) {
+// The shape's corners in the frame, each apart from the one before it, the last one the first.
+void find_corners(const local_frame& frame, const std::vector<geo_point>& points, const std::vector<std::size_t>& lines,
+                  std::vector<corner>& corners) {
     corners.clear();
-    const std::vector<geo_point>& points = outline_of(record);
     for (std::size_t i = 0; i < points.size(); ++i) {
         const planar_point p = to_local(frame, points[i]);
-        const std::size_t line = i < record.point_lines.size() ? record.point_lines[i] : 0;
+        const std::size_t line = lines[i];
         if (!corners.empty() && near(corners.back().at, p)) continue;
         corners.push_back({p, line});
     }
@@ -288,9 +294,10 @@ double enclosed_area(GEOSGeometry* polygon, bool valid) {
     return area;
 }
 
-void check_outline(linter& lint, const finished_record& record) {
-    if (record.single_point) return;  // said already, as the record is written
-    const std::vector<geo_point>& points = outline_of(record);
+// One shape of the record, closed (its last point is its first), with the line of each point.
+void check_shape(linter& lint, const finished_record& record, const std::vector<geo_point>& points,
+                 const std::vector<std::size_t>& lines) {
+    if (is_single_point(points)) return;  // said already, as the record is written
     if (!has_three_distinct(points)) {
         std::string text = "outline has fewer than three distinct points";
         append_name(text, record);
@@ -301,7 +308,7 @@ void check_outline(linter& lint, const finished_record& record) {
     const bool tiny = !is_off(lint.off, check_kind::tiny_outline);
     if (!crossings && !tiny) return;
     const local_frame frame = frame_around(points);
-    find_corners(frame, record, lint.corners);
+    find_corners(frame, points, lines, lint.corners);
     lint.ring.clear();
     for (const corner& c : lint.corners) lint.ring.push_back(c.at);
     GEOSContextHandle_t context = geos_context();
@@ -326,6 +333,24 @@ void check_outline(linter& lint, const finished_record& record) {
         }
     }
     GEOSGeom_destroy_r(context, polygon);
+}
+
+// Each shape on its own, and all of them, closed one after another, in lint.whole.
+void check_shapes(linter& lint, const finished_record& record) {
+    lint.whole.clear();
+    const std::size_t count = record.traced_points.size();
+    for (std::size_t s = 0; s <= record.shape_starts.size(); ++s) {
+        const std::size_t first = s == 0 ? 0 : record.shape_starts[s - 1];
+        const std::size_t end = s < record.shape_starts.size() ? record.shape_starts[s] : count;
+        if (first >= end || end > count || record.point_lines.size() != count) continue;
+        const auto from = static_cast<std::ptrdiff_t>(first), to = static_cast<std::ptrdiff_t>(end);
+        lint.shape.assign(record.traced_points.begin() + from, record.traced_points.begin() + to);
+        lint.shape.push_back(lint.shape.front());
+        lint.shape_lines.assign(record.point_lines.begin() + from, record.point_lines.begin() + to);
+        lint.shape_lines.push_back(lint.shape_lines.front());
+        check_shape(lint, record, lint.shape, lint.shape_lines);
+        lint.whole.insert(lint.whole.end(), lint.shape.begin(), lint.shape.end());
+    }
 }
 
 // A limit's feet on one scale for the heights of two layers: above sea level, a flight level by
@@ -361,7 +386,8 @@ void check_duplicate(linter& lint, const finished_record& record) {
     if (key.empty()) return;
     const layer heights{layer_feet(record.texts.lower_limit), layer_feet(record.texts.upper_limit)};
     const std::pair<const linter*, layer> context{&lint, heights};
-    const std::vector<geo_point>& points = outline_of(record);
+    const std::vector<geo_point>& points = lint.whole;
+    if (points.empty()) return;
     const std::size_t first = find_same_outline(lint.outlines, key, points, DUPLICATE_METRES, heights_overlap, &context);
     if (first == NO_OUTLINE) {
         keep_outline(lint.outlines, key, points, lint.kept.size());
@@ -397,7 +423,7 @@ void lint_record(linter& lint, const finished_record& record) {
     check_class(lint, record);
     check_limits(lint, record);
     check_arc_starts(lint, record);
-    check_outline(lint, record);
+    check_shapes(lint, record);
     check_duplicate(lint, record);
     std::stable_sort(lint.findings.begin(), lint.findings.end(), [](const finding& a, const finding& b) { return a.line < b.line; });
 }

@@ -38,12 +38,18 @@ struct linter {
         double lower_feet = 0.0, upper_feet = 0.0;  // on one scale; NaN: not known
     };
     std::vector<kept_record> kept;
-    std::vector<corner> corners;    // the last record's outline, kept to be reused
+    // The last record's shapes, kept to be reused: the shape being checked and the line of each
+    // of its points, its corners in the frame, and all shapes closed one after another.
+    std::vector<geo_point> shape;
+    std::vector<std::size_t> shape_lines;
+    std::vector<corner> corners;
     std::vector<planar_point> ring;
+    std::vector<geo_point> whole;
 };
 
-// Looks at a record with points, whose state traced its points (point_lines, arc_starts), and
-// leaves what it found in lint.findings.
+// Looks at a record with points, whose state traced its points (traced_points, point_lines,
+// shape_starts, arc_starts; without them only its texts are looked at), and leaves what it found
+// in lint.findings.
 void lint_record(linter& lint, const finished_record& record);
 
 // The name by which duplicates are found: without blanks at either end, runs of blanks and tabs

@@ -85,10 +85,11 @@ for name in sorted(n for n in os.listdir(".") if n.endswith(".txt")):
     if gh.stderr.splitlines() != summary or gh.returncode != gnu.returncode:
         fail(f"{name}: github: standard error {gh.stderr!r}, status {gh.returncode}")
 
-# The places of the bow ties, worked out by hand: the middles of their squares, the last one
-# astride the antimeridian.
+# The places of the bow ties, worked out by hand: the middles of their squares, one of them
+# astride the antimeridian, one the second shape of its record.
 crossings = [json.loads(l) for l in run("--format", "json", "crossing-outline.txt").stdout.splitlines()]
-if [(c["lat"], c["lon"]) for c in crossings] != [(48.05, 17.1), (49.05, 17.1), (10.5, 179.9)]:
+crossings = [c for c in crossings if c["check"] == "crossing-outline"]
+if [(c["lat"], c["lon"]) for c in crossings] != [(48.05, 17.1), (49.05, 17.1), (10.5, 179.9), (46.05, 16.1)]:
     fail(f"crossing places: {crossings}")
 # A file-level warning has no line; GitHub's properties escape ',' and ':', the message '%'.
 with open(os.path.join(os.environ.get("TMPDIR", "/tmp"), "zelkor,lint:empty%.txt"), "w") as f:

@@ -35,6 +35,7 @@ constexpr const char* IMAGE_IS_INPUT = "error: The device map would replace the 
 constexpr const char* MKGMAP_NOT_FOUND = "error: mkgmap not found!\n";
 constexpr const char* COMPILER_FAILED = "error: The map compiler failed!\n";
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
+constexpr const char* CHECK_FAILED = "error: Warnings found, no map written!\n";
 constexpr const char* CODE_PAGE_MISSING = "error: Code page not available!\n";
 constexpr const char* REGION_FAILED = "error: The region could not be made!\n";
 constexpr const char* REGION_LINE_REFUSED = "error: The region file holds a line other than DP!\n";
@@ -151,7 +152,10 @@ int report_image(std::FILE* messages, const compile_outcome& outcome, const comp
 
 }  // namespace
 
-std::FILE* message_stream(const run_options& options) { return writes_standard_output(options) ? stderr : stdout; }
+// Standard output carries the map, or the findings of --format json and github.
+std::FILE* message_stream(const run_options& options) {
+    return writes_standard_output(options) || options.format != report_format::gnu ? stderr : stdout;
+}
 
 int run_convert(const run_options& options) {
     std::FILE* const messages = message_stream(options);
@@ -270,6 +274,7 @@ int run_convert(const run_options& options) {
     state.label_fields = options.label_fields;
     state.label_length = options.label_length;
     state.text = &text;
+    state.trace_points = options.check;
     std::vector<line_reader> readers(inputs.size());
     std::vector<warning_report> reports(inputs.size());
     std::vector<conversion_input> sources;
@@ -277,12 +282,19 @@ int run_convert(const run_options& options) {
         readers[i].file = inputs[i].file;
         reports[i].input_name = inputs[i].name;
         reports[i].stream = stderr;
+        reports[i].named = options.check;
+        reports[i].format = options.format;
+        reports[i].findings = stdout;
+        reports[i].off = options.checks_off;
         sources.push_back({&readers[i], &reports[i]});
     }
     conversion_outputs outputs;
     if (!map_file.none) outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
     outputs.map_header = &options.map;
+    linter lint;
+    lint.off = options.checks_off;
+    if (options.check) outputs.lint = &lint;
     record_filter filter;
     if (filters_records(filters)) {
         if (!make_record_filter(filters, filter)) {
@@ -326,12 +338,19 @@ int run_convert(const run_options& options) {
         if (typ_failed) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, typ_error));
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
     }
+    // The findings of --format json and github are the run's output, on standard output.
+    for (const warning_report& report : reports) {
+        if (!report.findings_failed) continue;
+        abandon(map_file, preview_file, typ_file, options);
+        close_inputs(inputs);
+        return fail(messages, WRITING_FAILED, because("cannot write warnings to", STANDARD_OUTPUT_NAME, report.findings_error));
+    }
     if ((options.strict || options.check) && warning_count > 0) {
         // The warnings and their count on standard error say why. On standard output the map
         // has gone out already: the status is what tells its reader.
         abandon(map_file, preview_file, typ_file, options);
         close_inputs(inputs);
-        std::fputs(STRICT_FAILED, messages);
+        std::fputs(options.check ? CHECK_FAILED : STRICT_FAILED, messages);
         std::fflush(messages);
         return EXIT_FAILED;
     }

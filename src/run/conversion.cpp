@@ -45,6 +45,14 @@ bool take_record(conversion_outputs& outputs, const conversion_state& state, rec
     }
     // One decision a record, so that the map and the preview hold the same records.
     if (outputs.filter != nullptr && !keeps_record(*outputs.filter, record, outputs.warnings)) return true;
+    // Each record written is checked, also one that an earlier input holds already: it is this
+    // input's too.
+    if (outputs.lint != nullptr) [[unlikely]] {
+        lint_record(*outputs.lint, record);
+        if (outputs.warnings != nullptr) {
+            for (const finding& found : outputs.lint->findings) warn_finding(*outputs.warnings, found);
+        }
+    }
     if (outputs.shared != nullptr && is_shared(*outputs.shared, record)) return true;
     return write_finished(outputs, state);
 }
@@ -158,6 +166,12 @@ void convert_inputs(const std::vector<conversion_input>& inputs, const conversio
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         conversion_state state = settings;
         if (state.text != nullptr) restart_codec(*state.text);
+        // Duplicates are looked for within each input, as the checks of one file.
+        if (outputs.lint != nullptr) {
+            const check_set off = outputs.lint->off;
+            *outputs.lint = linter{};
+            outputs.lint->off = off;
+        }
         outputs.warnings = inputs[i].warnings;
         if (outputs.shared != nullptr) start_shared_file(*outputs.shared, i, i + 1 == inputs.size());
         const bool read = convert_lines(*inputs[i].reader, state, outputs);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/record.h"
+#include "lint/linter.h"
 #include "mapout/map_writer.h"
 #include "run/line_reader.h"
 #include "run/record_filter.h"
@@ -17,6 +18,7 @@ struct conversion_outputs {
     const map_settings* map_header = nullptr;  // the map's identity and types; none: the defaults
     record_filter* filter = nullptr;     // the records left out; none: every record is written
     shared_records* shared = nullptr;    // several inputs: records also in an earlier one are left out; none: none is
+    linter* lint = nullptr;              // --check: the checks on each record written; none: no checks
 };
 
 // Reads lines until the input ends, reading fails or writing fails. The state brings the
@@ -24,8 +26,8 @@ struct conversion_outputs {
 // outputs.preview->failed for the caller to report; the map's bytes are flushed to its file, if it
 // has one, and the preview is finished after a complete map. Every line that is not understood,
 // every record that has no point, and an input without any airspace, is reported to
-// outputs.warnings, if given. A record that outputs.filter leaves out goes to no output; the
-// notes of the filter follow a complete map.
+// outputs.warnings, if given, and so is what outputs.lint finds in each record written. A record
+// that outputs.filter leaves out goes to no output; the notes of the filter follow a complete map.
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs);
 
 // One of several inputs of a map: its lines, and the report of its own warnings and notes.

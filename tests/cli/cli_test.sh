@@ -659,10 +659,6 @@ bad.txt: 1 warning'
     row 1 "$opening" $'zelkor: cannot open input absent.txt: No such file or directory\n' "$base" - -o z.mp x.txt absent.txt
     row 1 $'error: Incorrect arguments: zelkor [<label string>] <file.txt>\n' "" "$base" - -o z.mp "[n]" x.txt y.txt
     row 1 "$need_map" "" "$base" - --template "[n]" x.txt y.txt
-    # --check checks each input, with its own name, and writes nothing.
-    row 0 "" $'y.txt: note: 2 airspaces also in x.txt left out\n' "$base" - --check x.txt y.txt
-    row 0 "" "" "$base" - --check --keep-duplicates x.txt y.txt
-    row 1 "$strict_failed" "$bad_warned" "$base" - --check x.txt bad.txt --keep-duplicates
     row 0 "" "" "$base y.mp" "y.mp=x.txt|x.txt" --template x.txt y.txt
     row 0 "" "" "$base x.mp" "x.mp=[Alpha]|[Beta]" x.txt --template=[n]
     row 1 $'error: The label string is given twice!\n' "" "$base" - --template n "[n]" x.txt
@@ -679,15 +675,46 @@ bad.txt: 1 warning'
     row 1 "" $'error: Unknown option: --bogus\n' "$base" - --bogus -o - x.txt
     # With -o - and --strict the map has gone out when the warning fails the run.
     row 1 "$header$trailer" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n'"$strict_failed" "$base" - --strict -o - empty.txt
-    # --check: the warnings and the status of --strict, and no file at all.
-    row 0 "" "" "$base" - --check x.txt
-    row 1 "$strict_failed" "$bad_warned" "$base" - --check bad.txt
-    row_stdin=bad.txt row 1 "$strict_failed" "$stdin_warned" "$base" - --check -
+    # --check: the warnings, each with its check's name, and the checks' own; the status of
+    # --strict, and no file at all. The records of x.txt are lines of two points, which only the
+    # checks find fault with; --no-check turns that check off, and --lint is --check.
+    check_failed=$'error: Warnings found, no map written!\n'
+    bad_checked=$'bad.txt:3: warning: DP line ignored: coordinates not understood: "garbage" [not-understood]\n'
+    bad_checked+=$'bad.txt:2: warning: record has no lower limit: no AL line: "Alpha" [limits-missing]\n'
+    bad_checked+=$'bad.txt:2: warning: record has no upper limit: no AH line: "Alpha" [limits-missing]\n'
+    bad_checked+=$'bad.txt:2: warning: outline has fewer than three distinct points: "Alpha" [degenerate-outline]\n'
+    bad_checked+=$'bad.txt: 4 warnings\n'
+    two_points=$'x.txt:3: warning: outline has fewer than three distinct points: "Alpha" [degenerate-outline]\n'
+    two_points+=$'x.txt:10: warning: outline has fewer than three distinct points: "Beta" [degenerate-outline]\nx.txt: 2 warnings\n'
+    row 1 "$check_failed" "$two_points" "$base" - --check x.txt
+    row 0 "" "" "$base" - --check --no-check degenerate-outline x.txt
+    row 0 "" "" "$base" - --lint --no-check=degenerate-outline x.txt
+    row 1 "$check_failed" "$bad_checked" "$base" - --check bad.txt
+    row_stdin=bad.txt row 1 "$check_failed" "${bad_checked//bad.txt/<stdin>}" "$base" - --check -
+    row 1 "$check_failed" $'bad.txt:3: warning: DP line ignored: coordinates not understood: "garbage" [not-understood]\nbad.txt: 1 warning\n' \
+      "$base" - --check --no-check limits-missing --no-check degenerate-outline bad.txt
+    row 0 "" "" "$base" - --check --no-check limits-missing --no-check degenerate-outline --no-check not-understood bad.txt
+    # --check checks each input, with its own name and summary, and writes nothing.
+    row 0 "" $'y.txt: note: 2 airspaces also in x.txt left out\n' "$base" - --check --no-check degenerate-outline x.txt y.txt
+    row 0 "" "" "$base" - --check --no-check degenerate-outline --keep-duplicates x.txt y.txt
+    row 1 "$check_failed" "$two_points$bad_checked" "$base" - --check x.txt bad.txt
+    row 1 "$check_failed" "$bad_checked${two_points//x.txt/y.txt}" "$base" - --check bad.txt y.txt
     row 1 $'error: --check writes no map: it takes neither -o nor --svg!\n' "" "$base" - --check -o z.mp x.txt
+    # --format and --no-check: known values only, and only with --check.
+    row 1 $'error: Unknown format: xml (known: gnu, json, github)\n' "" "$base" - --check --format xml x.txt
+    row 1 $'error: Option --format needs gnu, json or github!\n' "" "$base" - --check x.txt --format
+    # Under --format json and github standard output is the findings' alone: messages go to standard error.
+    row 1 "" $'error: --format and --no-check go with --check!\n' "$base" - --format json x.txt
+    row 1 "" $'error: --check writes no map: it takes neither -o nor --svg!\n' "$base" - --check --format github -o z.mp x.txt
+    row 1 $'error: --format and --no-check go with --check!\n' "" "$base" - --no-check tiny-outline x.txt
+    known_checks=$(printf '%s, ' not-understood arc-ends-disagree single-point empty-record bad-bytes unnamed-record \
+      no-airspace values-only limit-after-outline another-shape crossing-outline arc-start-jumps limits-missing limits-twice limits-upside-down limits-no-height \
+      duplicate-airspace degenerate-outline tiny-outline missing-class)
+    row 1 "error: Unknown check: tiny (known: ${known_checks%, })"$'\n' "" "$base" - --check --no-check tiny x.txt
     # A file without airspace: the empty map, and a warning that counts for --strict and --check.
     row 0 "" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n' "$base empty.mp" - empty.txt
-    row 1 "$strict_failed" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n' "$base" - --check empty.txt
-    row_stdin=empty.txt row 1 "$strict_failed" $'<stdin>: warning: no airspace found\n<stdin>: 1 warning\n' "$base" - --check -
+    row 1 "$check_failed" $'empty.txt: warning: no airspace found [no-airspace]\nempty.txt: 1 warning\n' "$base" - --check empty.txt
+    row_stdin=empty.txt row 1 "$check_failed" $'<stdin>: warning: no airspace found [no-airspace]\n<stdin>: 1 warning\n' "$base" - --check -
     ;;
   types_table)
     # Each record's class and type choose its group, and the group its line type.
@@ -963,6 +990,11 @@ t.txt: note: 1 of 3 airspaces left out by --below 9500ft'
     want_stderr="a.txt: note: 1 airspace also in c.txt left out"
     run 0 "" -o m.mp --map-name "Alps" c.txt a.txt
     { named Alps; alpha; alpha; beta; printf '%s' "$trailer"; } | expect_map m.mp
+    # --check looks for the same airspace twice within each file, and notes those an earlier one has.
+    want_stderr='c.txt:9: warning: same airspace as at line 2: its outline within 50 m, its heights overlapping: "Alpha One" \[duplicate-airspace\]
+c.txt: note: 2 airspaces also in a.txt left out
+c.txt: 1 warning'
+    run 1 $'error: Warnings found, no map written!\n' --check a.txt c.txt
     # The label string of several inputs is given with --template; the map on standard output
     # keeps its default name.
     "$zelkor" --template "[n]" -o - a.txt b.txt >out.mp 2>err.txt || fail "--template [n] -o - a.txt b.txt failed"

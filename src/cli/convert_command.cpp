@@ -102,6 +102,16 @@ bool write_typ_file(const replacing_file& typ_file, const typ_settings& settings
     return !typ.failed;
 }
 
+// Empties a file written from its start, to write it again; false, with the error kept, when that fails.
+bool start_over(block_output& output) {
+    if (output.file == nullptr) return true;
+    if (std::fflush(output.file) != 0 || ftruncate(fileno(output.file), 0) != 0 || std::fseek(output.file, 0, SEEK_SET) != 0) {
+        output.error = errno;
+        return false;
+    }
+    return true;
+}
+
 // Reports what became of the device map, and returns the exit status.
 int report_image(std::FILE* messages, const compile_outcome& outcome, const compile_request& request) {
     switch (outcome.status) {
@@ -220,15 +230,61 @@ int run_convert(const run_options& options) {
     if (options.svg) outputs.preview = &preview;
     outputs.warnings = &warnings;
     outputs.map_header = &options.map;
+    // Without --code-page a UTF-8 input may be written again in the page its labels need: only
+    // an input that can be read again into outputs that can be written again.
+    outputs.code_page_open = !options.code_page_given && !reads_standard_input(options) && !map_file.to_standard_output &&
+                             std::fseek(input, 0, SEEK_CUR) == 0;
     record_filter filter;
     if (filters_records(options.filters)) {
         filter = make_record_filter(options.filters);
         outputs.filter = &filter;
     }
     convert(reader, state, outputs);
+    map_settings chosen_map = options.map;
+    typ_settings chosen_device = options.device;
+    if (outputs.chosen_code_page != 0 && !reader.failed && !map.failed && !preview.bytes.failed) {
+        // Everything again, in that page, in silence: the warnings and notes are said already.
+        chosen_map.code_page = outputs.chosen_code_page;
+        chosen_device.code_page = static_cast<unsigned>(outputs.chosen_code_page);
+        text = text_codec{};
+        if (!open_text_codec(text, options.encoding, chosen_map.code_page)) {
+            abandon(map_file, preview_file, typ_file, options);
+            std::fclose(input);
+            return fail(messages, CODE_PAGE_MISSING, "iconv cannot read code page " + std::to_string(chosen_map.code_page) + ": " + std::strerror(errno));
+        }
+        reader = line_reader{};
+        reader.file = input;
+        if (std::fseek(input, 0, SEEK_SET) != 0) {
+            reader.failed = true;
+            reader.error = errno;
+        }
+        map = map_output{};
+        map.file = map_file.file.file;
+        if (!map_file.none && !start_over(map)) map.failed = true;
+        preview = preview_output{};
+        preview.bytes.file = preview_file.file;
+        preview.code_page = chosen_map.code_page;
+        if (options.svg && !start_over(preview.bytes)) preview.bytes.failed = true;
+        state = conversion_state{};
+        state.label_template = options.label_template;
+        state.geodesic = options.geodesic;
+        state.label_fields = options.label_fields;
+        state.label_length = options.label_length;
+        state.text = &text;
+        outputs.warnings = nullptr;
+        outputs.map_header = &chosen_map;
+        outputs.code_page_open = false;
+        outputs.chosen_code_page = 0;
+        record_filter again;
+        if (filters_records(options.filters)) {
+            again = make_record_filter(options.filters);
+            outputs.filter = &again;
+        }
+        if (!reader.failed && !map.failed && !preview.bytes.failed) convert(reader, state, outputs);
+    }
     int typ_error = 0;
     const bool typ_failed = options.typ && !reader.failed && !map.failed && !preview.bytes.failed &&
-                            !write_typ_file(typ_file, options.device, typ_error);
+                            !write_typ_file(typ_file, chosen_device, typ_error);
 
     if (reader.failed || map.failed || preview.bytes.failed || typ_failed) {
         abandon(map_file, preview_file, typ_file, options);
@@ -269,7 +325,7 @@ int run_convert(const run_options& options) {
     if (!input_closed) return fail(messages, CLOSING_FAILED, because("cannot close input", input_name, input_error));
     // The map and its TYP file are in place: mkgmap compiles them into the device's map file.
     if (options.img) {
-        const compile_request request{mkgmap, options.map_name, typ_name, image_name, options.map, options.device};
+        const compile_request request{mkgmap, options.map_name, typ_name, image_name, chosen_map, chosen_device};
         return report_image(messages, compile_image(request), request);
     }
     return EXIT_DONE;

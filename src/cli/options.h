@@ -40,6 +40,7 @@ struct run_options {
     bool check = false;    // --check: warnings as with --strict, and no map at all
     bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
     map_settings map;      // --map-id, --map-name, --types, --code-page
+    bool code_page_given = false;  // --code-page: else a UTF-8 input's map takes the page its labels need
     bool typ = false;      // --typ: the TYP file beside the map (implies --types)
     bool img = false;      // --img: the device's map file beside the map (implies --typ)
     typ_settings device;   // --family-id, --product-id

@@ -6,38 +6,50 @@ namespace {
 
 // Line types that no map compiler or device routes along, outside the contour types 0x20 to
 // 0x25 (whose labels mkgmap reads as heights), and that a device without a TYP file draws as thin
-// lines: boundaries, streams, pipelines and power lines.
-constexpr std::uint16_t INTERNATIONAL_BOUNDARY = 0x1e;
+// lines: boundaries, streams, pipelines and power lines. A viewer draws lines in ascending type,
+// so they go to the groups by importance: the areas to keep out of come last, on top.
+constexpr std::uint16_t SHORELINE = 0x15;
+constexpr std::uint16_t STREAM = 0x18;
+constexpr std::uint16_t TIME_ZONE = 0x19;
 constexpr std::uint16_t STATE_BOUNDARY = 0x1c;
 constexpr std::uint16_t COUNTY_BOUNDARY = 0x1d;
-constexpr std::uint16_t POWER_LINE = 0x29;
-constexpr std::uint16_t PIPELINE = 0x28;
+constexpr std::uint16_t INTERNATIONAL_BOUNDARY = 0x1e;
 constexpr std::uint16_t RIVER = 0x1f;
-constexpr std::uint16_t STREAM = 0x18;
 constexpr std::uint16_t INTERMITTENT_STREAM = 0x26;
-constexpr std::uint16_t SHORELINE = 0x15;
-constexpr std::uint16_t TIME_ZONE = 0x19;
 constexpr std::uint16_t RUNWAY = 0x27;
+constexpr std::uint16_t PIPELINE = 0x28;
+constexpr std::uint16_t POWER_LINE = 0x29;
+
+// The label points' types: the subtypes of 0x28, a label without an icon, one for each group.
+constexpr std::uint16_t LABEL_POINT = 0x2800;
 
 // Widths in pixels: the areas a pilot must keep out of stand out most.
 constexpr std::uint8_t WIDEST = 4;
 constexpr std::uint8_t WIDE = 3;
 constexpr std::uint8_t NARROW = 2;
 
+// Dash patterns in pixels, on and off in turn: the reds and the greys differ by more than shade.
+// Each fits a whole number of times into the 32 pixels of a TYP line bitmap.
+constexpr std::string_view SOLID = "";
+constexpr std::string_view DASHED = "6 2";
+constexpr std::string_view DASH_DOT = "9 3 1 3";
+constexpr std::string_view LONG_DASHED = "12 4";
+constexpr std::string_view DOTTED = "2 2";
+
 // Colours after common airspace charts: prohibited, restricted and danger areas in reds,
 // controlled airspace in blues, the rest in greens and greys.
 constexpr std::array<group_style, GROUP_COUNT> DAY_GROUPS = {{
-    {"prohibited", "Prohibited (P)", "#990000", INTERNATIONAL_BOUNDARY, WIDEST, {}},
-    {"restricted", "Restricted (R)", "#dd1111", STATE_BOUNDARY, WIDEST, {}},
-    {"danger", "Danger (Q)", "#ee6622", COUNTY_BOUNDARY, WIDEST, {}},
-    {"ctr", "Control zone (CTR)", "#0b3d91", POWER_LINE, WIDE, {}},
-    {"tma", "Control area (TMA, CTA)", "#1f6fd1", PIPELINE, WIDE, {}},
-    {"controlled", "Controlled (A to E)", "#5b9be6", RIVER, NARROW, {}},
-    {"gliding", "Gliding (W, GP, GS, GSEC)", "#2e8b3a", STREAM, NARROW, {}},
-    {"mandatory", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", INTERMITTENT_STREAM, NARROW, {}},
-    {"uncontrolled", "Uncontrolled (F, G)", "#7fae3e", SHORELINE, NARROW, {}},
-    {"fir", "Flight information (FIR)", "#555555", TIME_ZONE, NARROW, {}},
-    {"other", "Other", "#909090", RUNWAY, NARROW, {}},
+    {"prohibited", "Prohibited (P)", "#990000", POWER_LINE, WIDEST, {}, SOLID, LABEL_POINT + 0},
+    {"restricted", "Restricted (R)", "#dd1111", PIPELINE, WIDEST, {}, DASHED, LABEL_POINT + 1},
+    {"danger", "Danger (Q)", "#ee6622", RUNWAY, WIDEST, {}, DASH_DOT, LABEL_POINT + 2},
+    {"ctr", "Control zone (CTR)", "#0b3d91", INTERMITTENT_STREAM, WIDE, {}, SOLID, LABEL_POINT + 3},
+    {"tma", "Control area (TMA, CTA)", "#1f6fd1", RIVER, WIDE, {}, SOLID, LABEL_POINT + 4},
+    {"controlled", "Controlled (A to E)", "#5b9be6", INTERNATIONAL_BOUNDARY, NARROW, {}, SOLID, LABEL_POINT + 5},
+    {"gliding", "Gliding (W, GP, GS, GSEC)", "#2e8b3a", STATE_BOUNDARY, NARROW, {}, SOLID, LABEL_POINT + 6},
+    {"mandatory", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", COUNTY_BOUNDARY, NARROW, {}, LONG_DASHED, LABEL_POINT + 7},
+    {"uncontrolled", "Uncontrolled (F, G)", "#7fae3e", TIME_ZONE, NARROW, {}, SOLID, LABEL_POINT + 8},
+    {"fir", "Flight information (FIR)", "#555555", SHORELINE, NARROW, {}, SOLID, LABEL_POINT + 9},
+    {"other", "Other", "#909090", STREAM, NARROW, {}, DOTTED, LABEL_POINT + 10},
 }};
 
 // The night colour is the day colour at this share of its brightness.
@@ -188,7 +200,47 @@ airspace_group group_of_type(std::string_view type) {
     return entry != nullptr ? entry->group : airspace_group::other;
 }
 
-airspace_group group_of(std::string_view airspace_class, std::string_view type) {
+namespace {
+
+constexpr std::string_view UNCLASSIFIED = "UNC";
+constexpr std::size_t SHORTEST_NAME_WORD = 2;
+
+// Letters, digits, '_' (GLIDING_SECTOR) and every byte beyond ASCII (a letter of the code page)
+// make up the words of a name.
+bool in_word(char c) {
+    const char upper = ascii_upper(c);
+    return (upper >= 'A' && upper <= 'Z') || is_digit(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The class says how a zone is classified, not what kind of zone it is: an ICAO letter, none or UNC.
+bool class_leaves_the_kind_open(std::string_view airspace_class) {
+    airspace_class = strip_blanks(airspace_class);
+    if (airspace_class.empty() || same_word(airspace_class, UNCLASSIFIED)) return true;
+    const char c = ascii_upper(airspace_class[0]);
+    return airspace_class.size() == 1 && c >= 'A' && c <= 'G';
+}
+
+}  // namespace
+
+airspace_group group_of_name(std::string_view name) {
+    std::size_t i = 0;
+    while (i < name.size()) {
+        while (i < name.size() && !in_word(name[i])) ++i;
+        const std::size_t start = i;
+        while (i < name.size() && in_word(name[i])) ++i;
+        if (i - start < SHORTEST_NAME_WORD) continue;
+        const word_entry* entry = find_word(TYPES, name.substr(start, i - start));
+        if (entry != nullptr) return entry->group;
+    }
+    return airspace_group::other;
+}
+
+airspace_group group_of(std::string_view airspace_class, std::string_view type, std::string_view name) {
     const word_entry* entry = find_word(TYPES, type);
-    return entry != nullptr ? entry->group : quick_group_of_class(airspace_class);
+    if (entry != nullptr) return entry->group;
+    if (!name.empty() && class_leaves_the_kind_open(airspace_class)) {
+        const airspace_group named = group_of_name(name);
+        if (named != airspace_group::other) return named;
+    }
+    return quick_group_of_class(airspace_class);
 }

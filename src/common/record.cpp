@@ -188,6 +188,11 @@ bool finish_record(conversion_state& state) {
     done.points.clear();
     done.pieces.clear();
     done.single_point = false;
+    done.has_label_position = state.has_label_position;
+    done.label_point = state.label_position;
+    done.has_label_point = state.has_label_position;
+    done.circle = state.circle && state.shape_count == 1;
+    done.centre = state.circle_centre;
     // Without a point there is no outline to draw, and any point written would be invented.
     if (state.point_list.empty()) {
         state.decoded_values.clear();
@@ -210,7 +215,7 @@ bool finish_record(conversion_state& state) {
         gather_label_characters(state);
         state.decoded_values.clear();
     }
-    done.group = group_of(done.texts.airspace_class, done.texts.type);
+    done.group = group_of(done.texts.airspace_class, done.texts.type, done.texts.name);
     const geo_point first = state.point_list.front();
     state.point_list.push_back(first);  // the outline is closed
     std::swap(done.points, state.point_list);

@@ -73,6 +73,13 @@ struct finished_record {
     // Empty when it crosses nowhere: then the whole outline is the one piece.
     std::vector<outline_piece> pieces;
     bool single_point = false;  // every point of the outline is written as the same one
+    // Where the label goes. A record's first AT line gives it; a record that is one circle has
+    // its centre; the others are placed by the run loop, and only for a map that needs them.
+    bool has_label_position = false;  // an AT line
+    bool circle = false;              // the outline is one DC circle, around `centre`
+    geo_point centre;
+    geo_point label_point;
+    bool has_label_point = false;
 };
 
 inline std::size_t piece_count(const finished_record& record) { return record.pieces.empty() ? 1 : record.pieces.size(); }
@@ -135,6 +142,11 @@ struct conversion_state {
     bool has_name = false;
     bool has_shape = false;
     bool has_centre = false;  // a V X= line in this record
+    bool has_label_position = false;  // an AT line in this record
+    std::size_t shape_count = 0;  // shape lines understood in this record
+    bool circle = false;  // its one shape line is a circle, around circle_centre
+    geo_point circle_centre;
+    geo_point label_position;
     std::size_t first_line = 0;
     std::size_t name_line = 0;
     std::size_t lower_line = 0;

@@ -62,6 +62,9 @@ record_end start_record(conversion_state& state) {
     state.has_name = false;
     state.has_shape = false;
     state.has_centre = false;
+    state.has_label_position = false;
+    state.shape_count = 0;
+    state.circle = false;
     state.first_line = state.line_number;
     state.name_line = 0;
     state.lower_line = 0;
@@ -135,6 +138,7 @@ line_outcome apply_silent_shape(conversion_state& state, std::string_view) {
 
 // A shape line understood: it joins the open record, or opens one.
 line_outcome take_shape(conversion_state& state) {
+    ++state.shape_count;
     return apply_silent_shape(state, {});
 }
 
@@ -231,7 +235,10 @@ line_outcome apply_circle(conversion_state& state, std::string_view line) {
         state.radius_m = previous_radius;
         return not_understood(line_status::circle_off_globe);
     }
-    return take_shape(state);
+    const line_outcome outcome = take_shape(state);
+    state.circle = state.shape_count == 1;
+    state.circle_centre = state.centre;
+    return outcome;
 }
 
 // Runs `draw`, which sets arc_start and arc_end and appends the arc, and takes it back whole when
@@ -317,6 +324,17 @@ line_outcome apply_bearing_arc(conversion_state& state, std::string_view line) {
     return draw_arc(state, [&] { add_bearing_arc(state, radius, start_bearing, end_bearing); });
 }
 
+// The label's position (AT): the record's first one that reads as a point on the globe counts.
+// Read in silence like the other lines of the extensions that shape nothing.
+line_outcome apply_label_position(conversion_state& state, std::string_view line) {
+    if (!state.record_open || state.has_label_position || line.size() <= VALUE_POSITION) return applied();
+    const std::optional<geo_point> point = parse_coordinate(tail(line, VALUE_POSITION));
+    if (!point || !on_globe(*point)) return applied();
+    state.has_label_position = true;
+    state.label_position = *point;
+    return applied();
+}
+
 // Keywords of OpenAir and its extensions that belong to the open record and shape nothing.
 line_outcome apply_nothing(conversion_state&, std::string_view) { return applied(); }
 
@@ -349,7 +367,7 @@ constexpr keyword_entry KEYWORDS[] = {
     {"AI", 4, true, apply_text<&record_texts::id>},
     {"AA", 4, true, apply_text<&record_texts::activation>},
     {"DY", 0, true, apply_silent_shape},
-    {"AT", 0, true, apply_nothing},
+    {"AT", 0, true, apply_label_position},
     {"AR", 0, true, apply_nothing},
     {"SP", 0, true, apply_nothing},
     {"SB", 0, true, apply_nothing},

@@ -15,6 +15,11 @@ struct conversion_outputs {
     warning_report* warnings = nullptr;  // where lines not understood are reported; none: nowhere
     const map_settings* map_header = nullptr;  // the map's identity and types; none: the defaults
     record_filter* filter = nullptr;     // the records left out; none: every record is written
+    // The code page is the run's own choice: when labels of a decoded file lost letters that
+    // another page holds, the note is left out and that page is set in chosen_code_page, for
+    // the caller to convert the input again in it.
+    bool code_page_open = false;
+    int chosen_code_page = 0;
 };
 
 // Reads lines until the input ends, reading fails or writing fails. The state brings the

@@ -1,0 +1,122 @@
+#include "geometry/label_point.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/planar.h"
+
+namespace {
+
+// The inscribed circle is found to within this share of the outline's larger extent: a few
+// metres for a control zone, well under a pixel at any zoom the label shows at.
+constexpr double CENTRE_TOLERANCE_SHARE = 1.0 / 1000;
+
+struct geometry_owner {
+    GEOSGeometry* geometry = nullptr;
+    geometry_owner() = default;
+    explicit geometry_owner(GEOSGeometry* g) : geometry(g) {}
+    geometry_owner(const geometry_owner&) = delete;
+    geometry_owner& operator=(const geometry_owner&) = delete;
+    ~geometry_owner() {
+        if (geometry != nullptr) GEOSGeom_destroy_r(geos_context(), geometry);
+    }
+};
+
+bool first_point(const GEOSGeometry* geometry, planar_point& point) {
+    GEOSContextHandle_t context = geos_context();
+    const GEOSCoordSequence* sequence = GEOSGeom_getCoordSeq_r(context, geometry);
+    return sequence != nullptr && GEOSCoordSeq_getXY_r(context, sequence, 0, &point.x, &point.y) != 0;
+}
+
+double extent_of(const GEOSGeometry* geometry) {
+    GEOSContextHandle_t context = geos_context();
+    double west = 0.0, south = 0.0, east = 0.0, north = 0.0;
+    if (GEOSGeom_getXMin_r(context, geometry, &west) == 0 || GEOSGeom_getYMin_r(context, geometry, &south) == 0 ||
+        GEOSGeom_getXMax_r(context, geometry, &east) == 0 || GEOSGeom_getYMax_r(context, geometry, &north) == 0) {
+        return 0.0;
+    }
+    return std::max(east - west, north - south);
+}
+
+// The polygonal part of a mended outline: itself when it is a polygon or several, else its
+// largest polygon; nullptr when it has none (an outline whose points lie on one line).
+const GEOSGeometry* polygonal_part(const GEOSGeometry* geometry) {
+    GEOSContextHandle_t context = geos_context();
+    const int type = GEOSGeomTypeId_r(context, geometry);
+    if (type == GEOS_POLYGON || type == GEOS_MULTIPOLYGON) return geometry;
+    if (type != GEOS_GEOMETRYCOLLECTION) return nullptr;
+    const GEOSGeometry* largest = nullptr;
+    double largest_area = 0.0;
+    const int parts = GEOSGetNumGeometries_r(context, geometry);
+    for (int i = 0; i < parts; ++i) {
+        const GEOSGeometry* part = GEOSGetGeometryN_r(context, geometry, i);
+        double area = 0.0;
+        if (GEOSGeomTypeId_r(context, part) != GEOS_POLYGON || GEOSArea_r(context, part, &area) == 0) continue;
+        if (largest == nullptr || area > largest_area) {
+            largest = part;
+            largest_area = area;
+        }
+    }
+    return largest;
+}
+
+// The centre of the largest circle inside a polygon, or a point on whatever else it is.
+bool inside_point(const GEOSGeometry* outline, planar_point& point) {
+    GEOSContextHandle_t context = geos_context();
+    geometry_owner mended;
+    const GEOSGeometry* shape = outline;
+    if (GEOSisValid_r(context, outline) != 1) {
+        mended.geometry = GEOSMakeValid_r(context, outline);
+        if (mended.geometry == nullptr) return false;
+        shape = mended.geometry;
+    }
+    const GEOSGeometry* polygon = polygonal_part(shape);
+    if (polygon == nullptr) {
+        const geometry_owner on_line(GEOSPointOnSurface_r(context, shape));
+        return on_line.geometry != nullptr && first_point(on_line.geometry, point);
+    }
+    const double tolerance = extent_of(polygon) * CENTRE_TOLERANCE_SHARE;
+    if (!(tolerance > 0.0)) return false;
+    // A line from the circle's centre to the nearest point of the outline.
+    const geometry_owner radius(GEOSMaximumInscribedCircle_r(context, polygon, tolerance));
+    return radius.geometry != nullptr && first_point(radius.geometry, point);
+}
+
+}  // namespace
+
+void place_label_point(finished_record& record) {
+    if (record.has_label_position) {
+        record.has_label_point = true;
+        return;
+    }
+    record.has_label_point = false;
+    if (record.circle) {
+        record.label_point = record.centre;
+        record.has_label_point = true;
+        return;
+    }
+    const local_frame frame = frame_around(record.points);
+    const geometry_owner outline(planar_outline(frame, record.points));
+    if (outline.geometry == nullptr) return;
+    GEOSContextHandle_t context = geos_context();
+    planar_point point;
+    switch (GEOSGeomTypeId_r(context, outline.geometry)) {
+        case GEOS_POINT:
+            if (!first_point(outline.geometry, point)) return;
+            break;
+        case GEOS_LINESTRING: {
+            planar_point a, b;
+            const GEOSCoordSequence* sequence = GEOSGeom_getCoordSeq_r(context, outline.geometry);
+            if (sequence == nullptr || GEOSCoordSeq_getXY_r(context, sequence, 0, &a.x, &a.y) == 0 ||
+                GEOSCoordSeq_getXY_r(context, sequence, 1, &b.x, &b.y) == 0) {
+                return;
+            }
+            point = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+            break;
+        }
+        default:
+            if (!inside_point(outline.geometry, point)) return;
+    }
+    record.label_point = from_local(frame, point);
+    record.has_label_point = true;
+}

@@ -60,7 +60,9 @@ void warn_about_line(warning_report& report, std::size_t line_number, std::strin
 }
 
 void finish(conversion_outputs& outputs, const text_codec* text) {
-    if (outputs.code_page_open && text != nullptr && text->lost_labels > 0 && text->mode == text_mode::decoding) {
+    // Only UTF-8 input: an 8-bit one is read in the page it names, and written as today.
+    const bool utf8 = text != nullptr && (text->encoding == input_encoding::automatic || text->encoding == input_encoding::utf8);
+    if (outputs.code_page_open && utf8 && text->lost_labels > 0 && text->mode == text_mode::decoding) {
         const int page = code_page_holding_all(*text);
         if (page != 0 && page != text->code_page) {
             outputs.chosen_code_page = page;

@@ -47,9 +47,31 @@ TEST(write_record, types_a_block_by_its_group_when_asked) {
     EXPECT_TRUE(buffered_text(plain).starts_with("[RGN40]\r\nType=0x07\r\nLabel=x\r\n"));
     map_output typed;
     write_record(typed, record, true);
-    EXPECT_TRUE(buffered_text(typed).starts_with("[RGN40]\r\nType=0x1d\r\nLabel=x\r\n")) << buffered_text(typed);
+    EXPECT_TRUE(buffered_text(typed).starts_with("[RGN40]\r\nType=0x27\r\nLabel=x\r\n")) << buffered_text(typed);
     EXPECT_EQ(line_type_text(0x7), "0x07");
     EXPECT_EQ(line_type_text(0x10f04), "0x10f04");
+}
+
+// With types, a record's label point follows its blocks, once, however many pieces it has.
+TEST(write_record, follows_the_blocks_with_the_label_point_when_typed) {
+    finished_record record = labelled("R FL65 - X", {{1.0, 179.5}, {1.0, -179.5}, {1.0, 179.5}});
+    record.pieces = {{0, 2}, {1, 3}};
+    record.group = airspace_group::restricted;
+    record.label_point = {1.000004, -179.999996};
+    record.has_label_point = true;
+    map_output typed;
+    write_record(typed, record, true);
+    const std::string text(buffered_text(typed));
+    const std::string point = "[POI]\r\nType=0x2801\r\nLabel=R FL65 - X\r\nEndLevel=2\r\nData0=(1.00000,-180.00000)\r\n[END]\r\n\r\n";
+    EXPECT_TRUE(text.ends_with("[END-RGN40]\r\n\r\n" + point)) << text;
+    EXPECT_EQ(text.find("[POI]"), text.rfind("[POI]"));
+    map_output plain;
+    write_record(plain, record);
+    EXPECT_EQ(std::string(buffered_text(plain)).find("[POI]"), std::string::npos);
+    record.has_label_point = false;
+    map_output without;
+    write_record(without, record, true);
+    EXPECT_EQ(std::string(buffered_text(without)).find("[POI]"), std::string::npos);
 }
 
 TEST(write_record, writes_one_polyline_block) {

@@ -14,7 +14,7 @@ using map_output = block_output;
 struct map_settings {
     std::string id{"42200100"};  // --map-id: eight digits
     std::string name{"airspace"};  // --map-name
-    bool types = false;          // --types: each group's own line type instead of 0x07 for all
+    bool types = false;          // --types: each group's own line type instead of 0x07 for all, label points and the device's levels
     int code_page = DEFAULT_CODE_PAGE;  // --code-page: the one the labels are written in
 };
 

@@ -817,7 +817,7 @@ bad.txt: 1 warning'
         folder=$(sed -n 's/^--output-dir=//p' args)
         want_args=("--output-dir=$folder" --gmapsupp --transparent --family-id=4220 --product-id=1
           --family-name=airspace --mapname=42200100 --description=airspace --code-page=1250 --lower-case
-          --draw-priority=31 "$folder/y.mp" sub/y.typ.txt)
+          --draw-priority=31 --reduce-point-density=0 "$folder/y.mp" sub/y.typ.txt)
         [[ $folder == sub/.zelkor-?????? ]] || fail "mkgmap's folder is $folder, not beside the map"
         [ "$(cat args)" = "$(printf '%s\n' "${want_args[@]}")" ] || fail "mkgmap's arguments: $(cat args)"
         run 0 "" --img --mkgmap bin/mkgmap --map-id 87654321 --map-name "Alps east" --family-id 77 --product-id 3 -o sub/z.map t.txt

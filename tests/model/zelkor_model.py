@@ -125,7 +125,7 @@ GROUP_CLASSES = {
     "mandatory": [b"RMZ", b"TMZ"], "uncontrolled": [b"F", b"G"], "fir": [b"FIR"],
 }
 GROUP_TYPES = {
-    "prohibited": [b"P", b"PROHIBITED"], "restricted": [b"R", b"RESTRICTED", b"TRA", b"TSA", b"TFR", b"OFR"],
+    "prohibited": [b"P", b"PROHIBITED"], "restricted": [b"R", b"RESTRICTED", b"TRA", b"TSA", b"TFR"],
     "danger": [b"Q", b"DANGER", b"WARNING", b"ALERT", b"MTA", b"MTR"],
     "ctr": [b"CTR", b"ATZ", b"MATZ", b"HTZ", b"TIZ"], "tma": [b"TMA", b"CTA", b"LTA", b"UTA", b"TIA", b"AWY"],
     "gliding": [b"GSEC", b"GLIDING_SECTOR", b"GLIDING"], "mandatory": [b"RMZ", b"TMZ"],

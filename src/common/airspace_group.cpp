@@ -1,6 +1,8 @@
 #include "common/airspace_group.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -207,10 +209,14 @@ constexpr std::size_t SHORTEST_NAME_WORD = 2;
 
 // Letters, digits, '_' (GLIDING_SECTOR) and every byte beyond ASCII (a letter of the code page)
 // make up the words of a name.
-bool in_word(char c) {
-    const char upper = ascii_upper(c);
-    return (upper >= 'A' && upper <= 'Z') || is_digit(c) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
+constexpr std::array<bool, 256> WORD_BYTES = [] {
+    std::array<bool, 256> bytes{};
+    for (std::size_t b = 0; b < bytes.size(); ++b) {
+        const char upper = ascii_upper(static_cast<char>(b));
+        bytes[b] = (upper >= 'A' && upper <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b >= 0x80;
+    }
+    return bytes;
+}();
 
 // The class says how a zone is classified, not what kind of zone it is: an ICAO letter, none or UNC.
 bool class_leaves_the_kind_open(std::string_view airspace_class) {
@@ -220,17 +226,63 @@ bool class_leaves_the_kind_open(std::string_view airspace_class) {
     return airspace_class.size() == 1 && c >= 'A' && c <= 'G';
 }
 
+// A word of up to eight bytes as one number, in upper case, so that a name's words are compared
+// with the types a number at a time: every record of an ICAO class has its name read.
+constexpr std::size_t PACKED_BYTES = 8;
+
+constexpr std::uint64_t packed(std::string_view word) {
+    std::uint64_t code = 0;
+    for (const char c : word) code = code << 8 | static_cast<unsigned char>(ascii_upper(c));
+    return code;
+}
+
+struct packed_type {
+    std::uint64_t code = 0;
+    airspace_group group = airspace_group::other;
+};
+
+constexpr std::size_t count_short_types() {
+    std::size_t n = 0;
+    for (const word_entry& entry : TYPES) n += entry.word.size() >= SHORTEST_NAME_WORD && entry.word.size() <= PACKED_BYTES;
+    return n;
+}
+
+constexpr std::array<packed_type, count_short_types()> SHORT_TYPES = [] {
+    std::array<packed_type, count_short_types()> types{};
+    std::size_t n = 0;
+    for (const word_entry& entry : TYPES) {
+        if (entry.word.size() >= SHORTEST_NAME_WORD && entry.word.size() <= PACKED_BYTES) types[n++] = {packed(entry.word), entry.group};
+    }
+    // Sorted by code, for a binary search.
+    for (std::size_t i = 1; i < types.size(); ++i) {
+        for (std::size_t k = i; k > 0 && types[k].code < types[k - 1].code; --k) std::swap(types[k], types[k - 1]);
+    }
+    return types;
+}();
+
 }  // namespace
 
 airspace_group group_of_name(std::string_view name) {
-    std::size_t i = 0;
-    while (i < name.size()) {
-        while (i < name.size() && !in_word(name[i])) ++i;
-        const std::size_t start = i;
-        while (i < name.size() && in_word(name[i])) ++i;
-        if (i - start < SHORTEST_NAME_WORD) continue;
-        const word_entry* entry = find_word(TYPES, name.substr(start, i - start));
-        if (entry != nullptr) return entry->group;
+    // One pass: each word is packed as it is read, and looked up where it ends.
+    std::uint64_t code = 0;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        const char c = i < name.size() ? name[i] : ' ';
+        if (WORD_BYTES[static_cast<unsigned char>(c)]) {
+            code = code << 8 | static_cast<unsigned char>(ascii_upper(c));
+            ++length;
+            continue;
+        }
+        if (length >= SHORTEST_NAME_WORD && length <= PACKED_BYTES) {
+            const auto at = std::lower_bound(SHORT_TYPES.begin(), SHORT_TYPES.end(), code,
+                                             [](const packed_type& type, std::uint64_t wanted) { return type.code < wanted; });
+            if (at != SHORT_TYPES.end() && at->code == code) return at->group;
+        } else if (length > PACKED_BYTES) {
+            const word_entry* entry = find_word(TYPES, name.substr(i - length, length));
+            if (entry != nullptr) return entry->group;
+        }
+        code = 0;
+        length = 0;
     }
     return airspace_group::other;
 }

@@ -215,7 +215,7 @@ bool finish_record(conversion_state& state) {
         gather_label_characters(state);
         state.decoded_values.clear();
     }
-    done.group = group_of(done.texts.airspace_class, done.texts.type, done.texts.name);
+    done.group = state.groups ? group_of(done.texts.airspace_class, done.texts.type, done.texts.name) : airspace_group::other;
     const geo_point first = state.point_list.front();
     state.point_list.push_back(first);  // the outline is closed
     std::swap(done.points, state.point_list);

@@ -131,6 +131,7 @@ struct conversion_state {
     std::int32_t steps_per_turn = STEPS_PER_TURN;
     text_codec* text = nullptr;  // none: header values are copied byte for byte
     bool geodesic = false;  // circles and arcs on the WGS84 ellipsoid instead of a flat earth
+    bool groups = true;     // finished records get their group; a plain map without filters needs none
 
     // The line being read, counted from 1, so that a record knows where it stands.
     std::size_t line_number = 0;

@@ -84,6 +84,8 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     if (outputs.map != nullptr) write_header(*outputs.map, outputs.map_header != nullptr ? *outputs.map_header : map_settings{});
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
     state.record_open = false;
+    // Only the preview, the device's types and the filters read a record's group.
+    state.groups = outputs.preview != nullptr || outputs.filter != nullptr || (outputs.map_header != nullptr && outputs.map_header->types);
 
     // The interpreter reaches the codec only once values are decoded; until then, and all through
     // an 8-bit file, they are copied as their bytes.

@@ -41,13 +41,13 @@ constexpr std::string_view DOTTED = "2 2";
 // Colours after common airspace charts: prohibited, restricted and danger areas in reds,
 // controlled airspace in blues, the rest in greens and greys.
 constexpr std::array<group_style, GROUP_COUNT> DAY_GROUPS = {{
-    {"prohibited", "Prohibited (P)", "#990000", POWER_LINE, WIDEST, {}, SOLID, LABEL_POINT + 0},
+    {"prohibited", "Prohibited (P, GP)", "#990000", POWER_LINE, WIDEST, {}, SOLID, LABEL_POINT + 0},
     {"restricted", "Restricted (R)", "#dd1111", PIPELINE, WIDEST, {}, DASHED, LABEL_POINT + 1},
     {"danger", "Danger (Q)", "#ee6622", RUNWAY, WIDEST, {}, DASH_DOT, LABEL_POINT + 2},
     {"ctr", "Control zone (CTR)", "#0b3d91", INTERMITTENT_STREAM, WIDE, {}, SOLID, LABEL_POINT + 3},
     {"tma", "Control area (TMA, CTA)", "#1f6fd1", RIVER, WIDE, {}, SOLID, LABEL_POINT + 4},
     {"controlled", "Controlled (A to E)", "#5b9be6", INTERNATIONAL_BOUNDARY, NARROW, {}, SOLID, LABEL_POINT + 5},
-    {"gliding", "Gliding (W, GP, GS, GSEC)", "#2e8b3a", STATE_BOUNDARY, NARROW, {}, SOLID, LABEL_POINT + 6},
+    {"gliding", "Gliding (W, GS, GSEC)", "#2e8b3a", STATE_BOUNDARY, NARROW, {}, SOLID, LABEL_POINT + 6},
     {"mandatory", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", COUNTY_BOUNDARY, NARROW, {}, LONG_DASHED, LABEL_POINT + 7},
     {"uncontrolled", "Uncontrolled (F, G)", "#7fae3e", TIME_ZONE, NARROW, {}, SOLID, LABEL_POINT + 8},
     {"fir", "Flight information (FIR)", "#555555", SHORELINE, NARROW, {}, SOLID, LABEL_POINT + 9},
@@ -95,13 +95,13 @@ struct word_entry {
     airspace_group group;
 };
 
-// Classes as AC lines write them.
+// Classes as AC lines write them. GP is closed to gliders: a glider pilot's prohibited area.
 constexpr word_entry CLASSES[] = {
     {"P", airspace_group::prohibited},  {"R", airspace_group::restricted},  {"Q", airspace_group::danger},
     {"CTR", airspace_group::ctr},       {"TMA", airspace_group::tma},       {"CTA", airspace_group::tma},
     {"A", airspace_group::controlled},  {"B", airspace_group::controlled},  {"C", airspace_group::controlled},
     {"D", airspace_group::controlled},  {"E", airspace_group::controlled},  {"W", airspace_group::gliding},
-    {"GP", airspace_group::gliding},    {"GS", airspace_group::gliding},    {"GSEC", airspace_group::gliding},
+    {"GP", airspace_group::prohibited}, {"GS", airspace_group::gliding},    {"GSEC", airspace_group::gliding},
     {"RMZ", airspace_group::mandatory}, {"TMZ", airspace_group::mandatory}, {"F", airspace_group::uncontrolled},
     {"G", airspace_group::uncontrolled}, {"FIR", airspace_group::fir},
 };
@@ -205,6 +205,7 @@ airspace_group group_of_type(std::string_view type) {
 namespace {
 
 constexpr std::string_view UNCLASSIFIED = "UNC";
+constexpr std::string_view UNCLASSIFIED_WHOLE = "UNCLASSIFIED";
 constexpr std::size_t SHORTEST_NAME_WORD = 2;
 
 // Letters, digits, '_' (GLIDING_SECTOR) and every byte beyond ASCII (a letter of the code page)
@@ -218,10 +219,11 @@ constexpr std::array<bool, 256> WORD_BYTES = [] {
     return bytes;
 }();
 
-// The class says how a zone is classified, not what kind of zone it is: an ICAO letter, none or UNC.
+// The class says how a zone is classified, not what kind of zone it is: an ICAO letter, none, UNC
+// or UNCLASSIFIED.
 bool class_leaves_the_kind_open(std::string_view airspace_class) {
     airspace_class = strip_blanks(airspace_class);
-    if (airspace_class.empty() || same_word(airspace_class, UNCLASSIFIED)) return true;
+    if (airspace_class.empty() || same_word(airspace_class, UNCLASSIFIED) || same_word(airspace_class, UNCLASSIFIED_WHOLE)) return true;
     const char c = ascii_upper(airspace_class[0]);
     return airspace_class.size() == 1 && c >= 'A' && c <= 'G';
 }

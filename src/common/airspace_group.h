@@ -39,7 +39,7 @@ struct group_style {
 const group_style& style_of(airspace_group group);
 
 // A record goes by its type (AY) when the type names a group. Otherwise, when its class (AC) is a
-// letter from A to G, empty or UNC, the first whole word of its name (AN) that is a type of two
+// letter from A to G, empty, UNC or UNCLASSIFIED, the first whole word of its name (AN) that is a type of two
 // letters or more decides ("KOSICE CTR": the class says how the zone is classified, the word what
 // kind of zone it is); failing that, the class does. Blanks and tabs around the type and the
 // class and the case of letters do not count; a class that the table does not know, or none, is

@@ -60,8 +60,9 @@ const GEOSGeometry* polygonal_part(const GEOSGeometry* geometry) {
     return largest;
 }
 
-// The centre of the largest circle inside a polygon, or a point on whatever else it is.
-bool inside_point(const GEOSGeometry* outline, planar_point& point) {
+// The centre of the largest circle inside a polygon, and that circle's radius (0 for a point on
+// whatever else it is).
+bool inside_point(const GEOSGeometry* outline, planar_point& point, double& radius_m) {
     GEOSContextHandle_t context = geos_context();
     geometry_owner mended;
     const GEOSGeometry* shape = outline;
@@ -70,6 +71,7 @@ bool inside_point(const GEOSGeometry* outline, planar_point& point) {
         if (mended.geometry == nullptr) return false;
         shape = mended.geometry;
     }
+    radius_m = 0.0;
     const GEOSGeometry* polygon = polygonal_part(shape);
     if (polygon == nullptr) {
         const geometry_owner on_line(GEOSPointOnSurface_r(context, shape));
@@ -79,7 +81,39 @@ bool inside_point(const GEOSGeometry* outline, planar_point& point) {
     if (!(tolerance > 0.0)) return false;
     // A line from the circle's centre to the nearest point of the outline.
     const geometry_owner radius(GEOSMaximumInscribedCircle_r(context, polygon, tolerance));
-    return radius.geometry != nullptr && first_point(radius.geometry, point);
+    if (radius.geometry == nullptr || !first_point(radius.geometry, point)) return false;
+    if (GEOSLength_r(context, radius.geometry, &radius_m) == 0) radius_m = 0.0;
+    return true;
+}
+
+// The label point of the outline of `count` points, and the room it has there (0 for a line or
+// a point); false when GEOS fails.
+bool place_in(const geo_point* points, std::size_t count, geo_point& place, double& room_m) {
+    const local_frame frame = frame_around(points, count);
+    const geometry_owner outline(planar_outline(frame, points, count));
+    if (outline.geometry == nullptr) return false;
+    GEOSContextHandle_t context = geos_context();
+    planar_point point;
+    room_m = 0.0;
+    switch (GEOSGeomTypeId_r(context, outline.geometry)) {
+        case GEOS_POINT:
+            if (!first_point(outline.geometry, point)) return false;
+            break;
+        case GEOS_LINESTRING: {
+            planar_point a, b;
+            const GEOSCoordSequence* sequence = GEOSGeom_getCoordSeq_r(context, outline.geometry);
+            if (sequence == nullptr || GEOSCoordSeq_getXY_r(context, sequence, 0, &a.x, &a.y) == 0 ||
+                GEOSCoordSeq_getXY_r(context, sequence, 1, &b.x, &b.y) == 0) {
+                return false;
+            }
+            point = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+            break;
+        }
+        default:
+            if (!inside_point(outline.geometry, point, room_m)) return false;
+    }
+    place = from_local(frame, point);
+    return true;
 }
 
 }  // namespace
@@ -95,28 +129,30 @@ void place_label_point(finished_record& record) {
         record.has_label_point = true;
         return;
     }
-    const local_frame frame = frame_around(record.points);
-    const geometry_owner outline(planar_outline(frame, record.points));
-    if (outline.geometry == nullptr) return;
-    GEOSContextHandle_t context = geos_context();
-    planar_point point;
-    switch (GEOSGeomTypeId_r(context, outline.geometry)) {
-        case GEOS_POINT:
-            if (!first_point(outline.geometry, point)) return;
-            break;
-        case GEOS_LINESTRING: {
-            planar_point a, b;
-            const GEOSCoordSequence* sequence = GEOSGeom_getCoordSeq_r(context, outline.geometry);
-            if (sequence == nullptr || GEOSCoordSeq_getXY_r(context, sequence, 0, &a.x, &a.y) == 0 ||
-                GEOSCoordSeq_getXY_r(context, sequence, 1, &b.x, &b.y) == 0) {
-                return;
-            }
-            point = {(a.x + b.x) / 2, (a.y + b.y) / 2};
-            break;
-        }
-        default:
-            if (!inside_point(outline.geometry, point)) return;
+    if (!record.several_shapes) {
+        // One shape, whole or in pieces at the antimeridian, which the frame joins again.
+        double room = 0.0;
+        record.has_label_point = place_in(record.points.data(), record.points.size(), record.label_point, room);
+        return;
     }
-    record.label_point = from_local(frame, point);
-    record.has_label_point = true;
+    // Several shapes: the label goes into the one with the most room. A shape cut at the
+    // antimeridian is a run of pieces; each run is placed as one outline.
+    double most_room = -1.0;
+    std::size_t i = 0;
+    while (i < record.pieces.size()) {
+        std::size_t end = i + 1;
+        if (record.pieces[i].cut) {
+            while (end < record.pieces.size() && record.pieces[end].cut && record.pieces[end].first == record.pieces[end - 1].end) ++end;
+        }
+        const std::size_t first = record.pieces[i].first;
+        const std::size_t last = record.pieces[end - 1].end;
+        geo_point place;
+        double room = 0.0;
+        if (place_in(record.points.data() + first, last - first, place, room) && room > most_room) {
+            most_room = room;
+            record.label_point = place;
+            record.has_label_point = true;
+        }
+        i = end;
+    }
 }

@@ -14,7 +14,7 @@ TEST(group_of_class, follows_the_chart_groups) {
         {"CTR", airspace_group::ctr},        {"TMA", airspace_group::tma},        {"CTA", airspace_group::tma},
         {"A", airspace_group::controlled},   {"B", airspace_group::controlled},   {"C", airspace_group::controlled},
         {"D", airspace_group::controlled},   {"E", airspace_group::controlled},   {"F", airspace_group::uncontrolled},
-        {"G", airspace_group::uncontrolled}, {"W", airspace_group::gliding},      {"GP", airspace_group::gliding},
+        {"G", airspace_group::uncontrolled}, {"W", airspace_group::gliding},      {"GP", airspace_group::prohibited},
         {"GS", airspace_group::gliding},     {"GSEC", airspace_group::gliding},   {"RMZ", airspace_group::mandatory},
         {"TMZ", airspace_group::mandatory},  {"FIR", airspace_group::fir},        {"UNC", airspace_group::other},
         {"UNK", airspace_group::other},      {"", airspace_group::other},         {"   ", airspace_group::other},
@@ -77,10 +77,10 @@ TEST(group_of, takes_a_word_of_the_name_when_the_class_leaves_the_kind_open) {
         // Not a whole word, a word of one letter, or no type word: the class decides.
         {"E", "", "TMAX CTRL", airspace_group::controlled},           {"G", "", "R 12 P Q", airspace_group::uncontrolled},
         {"D", "", "CTR\xC9", airspace_group::controlled},             {"", "", "NOTHING HERE", airspace_group::other},
-        {"F", "", "", airspace_group::uncontrolled},
+        {"F", "", "", airspace_group::uncontrolled},                  {"Unclassified", "", "TMZ X", airspace_group::mandatory},
         // A class that names the kind, a class beyond G, or a type that names a group, goes first.
         {"R", "", "CTR RUZYNE", airspace_group::restricted},          {"W", "", "TMA X", airspace_group::gliding},
-        {"H", "", "TMA X", airspace_group::other},                    {"GP", "", "CTR X", airspace_group::gliding},
+        {"H", "", "TMA X", airspace_group::other},                    {"GP", "", "CTR X", airspace_group::prohibited},
         {"D", "CTR", "TMA B", airspace_group::ctr},                   {"UNC", "R", "TMA", airspace_group::restricted},
     };
     for (const auto& c : cases) {

@@ -7,9 +7,11 @@
 
 namespace {
 
-// The inscribed circle is found to within this share of the outline's larger extent: a few
-// metres for a control zone, well under a pixel at any zoom the label shows at.
-constexpr double CENTRE_TOLERANCE_SHARE = 1.0 / 1000;
+// The inscribed circle is found to within this share of the outline's larger extent: its centre
+// has room for the text all the same, and a finer search costs the device map most of its time.
+constexpr double CENTRE_TOLERANCE_SHARE = 1.0 / 20;
+constexpr int FINER_TRIES = 3;
+constexpr double FINER_STEP = 1.0 / 20;
 
 struct geometry_owner {
     GEOSGeometry* geometry = nullptr;
@@ -60,30 +62,62 @@ const GEOSGeometry* polygonal_part(const GEOSGeometry* geometry) {
     return largest;
 }
 
-// The centre of the largest circle inside a polygon, and that circle's radius (0 for a point on
-// whatever else it is).
-bool inside_point(const GEOSGeometry* outline, planar_point& point, double& radius_m) {
+// The centre of the largest circle inside a valid shape, and that circle's radius (0 for a point
+// on a shape without area).
+bool centre_of(const GEOSGeometry* shape, const GEOSGeometry* outline, planar_point& point, double& radius_m) {
     GEOSContextHandle_t context = geos_context();
-    geometry_owner mended;
-    const GEOSGeometry* shape = outline;
-    if (GEOSisValid_r(context, outline) != 1) {
-        mended.geometry = GEOSMakeValid_r(context, outline);
-        if (mended.geometry == nullptr) return false;
-        shape = mended.geometry;
-    }
     radius_m = 0.0;
     const GEOSGeometry* polygon = polygonal_part(shape);
-    if (polygon == nullptr) {
-        const geometry_owner on_line(GEOSPointOnSurface_r(context, shape));
+    if (polygon == nullptr || GEOSisEmpty_r(context, polygon) != 0) {
+        // Points on one line: the label goes on the line they draw.
+        const geometry_owner line(GEOSBoundary_r(context, outline));
+        if (line.geometry == nullptr) return false;
+        const geometry_owner on_line(GEOSPointOnSurface_r(context, line.geometry));
         return on_line.geometry != nullptr && first_point(on_line.geometry, point);
     }
-    const double tolerance = extent_of(polygon) * CENTRE_TOLERANCE_SHARE;
+    double tolerance = extent_of(polygon) * CENTRE_TOLERANCE_SHARE;
     if (!(tolerance > 0.0)) return false;
-    // A line from the circle's centre to the nearest point of the outline.
-    const geometry_owner radius(GEOSMaximumInscribedCircle_r(context, polygon, tolerance));
-    if (radius.geometry == nullptr || !first_point(radius.geometry, point)) return false;
-    if (GEOSLength_r(context, radius.geometry, &radius_m) == 0) radius_m = 0.0;
+    // A zone narrower than the tolerance may stop the search at a centre outside it: then the
+    // search is made again, finer.
+    for (int tries = 0; tries < FINER_TRIES; ++tries, tolerance *= FINER_STEP) {
+        // A line from the circle's centre to the nearest point of the outline.
+        const geometry_owner radius(GEOSMaximumInscribedCircle_r(context, polygon, tolerance));
+        if (radius.geometry == nullptr || !first_point(radius.geometry, point)) return false;
+        if (GEOSLength_r(context, radius.geometry, &radius_m) == 0) radius_m = 0.0;
+        const geometry_owner at(GEOSGeom_createPointFromXY_r(context, point.x, point.y));
+        if (at.geometry != nullptr && GEOSContains_r(context, polygon, at.geometry) == 1) return true;
+    }
     return true;
+}
+
+GEOSGeometry* made_valid(const GEOSGeometry* outline, int method) {
+    GEOSContextHandle_t context = geos_context();
+    GEOSMakeValidParams* params = GEOSMakeValidParams_create_r(context);
+    if (params == nullptr) return nullptr;
+    GEOSMakeValidParams_setMethod_r(context, params, static_cast<GEOSMakeValidMethods>(method));
+    GEOSGeometry* valid = GEOSMakeValidWithParams_r(context, outline, params);
+    GEOSMakeValidParams_destroy_r(context, params);
+    return valid;
+}
+
+// The centre of the largest circle inside an outline, mended first when it crosses itself. Mended
+// by the rings' structure first, ten times faster than by the linework; its centre counts when the
+// outline itself, read by its crossings, holds it. Else by the linework, which keeps out what the
+// outline goes round twice: a ring that runs round a control zone and then round the area about
+// it is that area, without the zone.
+bool inside_point(const GEOSGeometry* outline, planar_point& point, double& radius_m) {
+    GEOSContextHandle_t context = geos_context();
+    if (GEOSisValid_r(context, outline) == 1) return centre_of(outline, outline, point, radius_m);
+    const geometry_owner structure(made_valid(outline, GEOS_MAKE_VALID_STRUCTURE));
+    if (structure.geometry != nullptr && centre_of(structure.geometry, outline, point, radius_m)) {
+        const geometry_owner at(GEOSGeom_createPointFromXY_r(context, point.x, point.y));
+        const GEOSPreparedGeometry* prepared = GEOSPrepare_r(context, outline);
+        const bool held = at.geometry != nullptr && prepared != nullptr && GEOSPreparedContains_r(context, prepared, at.geometry) == 1;
+        if (prepared != nullptr) GEOSPreparedGeom_destroy_r(context, prepared);
+        if (held) return true;
+    }
+    const geometry_owner linework(made_valid(outline, GEOS_MAKE_VALID_LINEWORK));
+    return linework.geometry != nullptr && centre_of(linework.geometry, outline, point, radius_m);
 }
 
 // The label point of the outline of `count` points, and the room it has there (0 for a line or

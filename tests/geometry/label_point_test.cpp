@@ -65,12 +65,12 @@ TEST(place_label_point, takes_the_at_position_then_the_circle_centre_then_the_ca
 }
 
 TEST(place_label_point, puts_the_label_where_the_outline_has_most_room) {
-    // A square: its centre, to within the tolerance of a thousandth of its side (about 11 m).
+    // A square: its centre, to within the tolerance of a twentieth of its side (about 560 m).
     finished_record square = outline_of({{0.0, 0.0}, {0.1, 0.0}, {0.1, 0.1}, {0.0, 0.1}});
     place_label_point(square);
     ASSERT_TRUE(square.has_label_point);
-    EXPECT_NEAR(square.label_point.latitude, 0.05, 0.0002);
-    EXPECT_NEAR(square.label_point.longitude, 0.05, 0.0002);
+    EXPECT_NEAR(square.label_point.latitude, 0.05, 0.005);
+    EXPECT_NEAR(square.label_point.longitude, 0.05, 0.005);
     // An L whose centre of gravity lies outside it: the point is in the wider arm.
     finished_record l_shape = outline_of({{0.0, 0.0}, {0.3, 0.0}, {0.3, 0.1}, {0.1, 0.1}, {0.1, 0.4}, {0.0, 0.4}});
     place_label_point(l_shape);
@@ -82,6 +82,15 @@ TEST(place_label_point, puts_the_label_where_the_outline_has_most_room) {
     ASSERT_TRUE(bow_tie.has_label_point);
     EXPECT_TRUE(inside(bow_tie, bow_tie.label_point));
     EXPECT_NEAR(bow_tie.label_point.latitude, 0.05, 0.03);
+    // A ring round a zone and then round the area about it (one ring for both, joined by a cut):
+    // the label goes into the area about the zone, not over the zone.
+    finished_record around = outline_of({{0.4, 0.4}, {0.6, 0.4}, {0.6, 0.6}, {0.4, 0.6}, {0.4, 0.4}, {0.0, 0.0}, {0.0, 1.0},
+                                         {1.0, 1.0}, {1.0, 0.0}, {0.0, 0.0}});
+    place_label_point(around);
+    ASSERT_TRUE(around.has_label_point);
+    const geo_point p = around.label_point;
+    EXPECT_FALSE(p.latitude > 0.4 && p.latitude < 0.6 && p.longitude > 0.4 && p.longitude < 0.6) << p.latitude << "," << p.longitude;
+    EXPECT_TRUE(p.latitude > 0.0 && p.latitude < 1.0 && p.longitude > 0.0 && p.longitude < 1.0) << p.latitude << "," << p.longitude;
     // Across the antimeridian: the middle is at 180 degrees, not on the other side of the globe.
     finished_record across = outline_of({{-1.0, 179.0}, {1.0, 179.0}, {1.0, -179.0}, {-1.0, -179.0}});
     place_label_point(across);

@@ -9,6 +9,7 @@
 #include "mapout/map_writer.h"
 #include "device/typ_writer.h"
 #include "run/record_filter.h"
+#include "run/warnings.h"
 #include "text/encodings.h"
 
 // Longest input file name accepted.
@@ -37,7 +38,10 @@ struct run_options {
     std::string map_name;  // -o MAP, or the name derived from the input's; "-": standard output
     bool svg = false;      // --svg: a preview beside the map
     bool strict = false;   // --strict: any warning fails the run
-    bool check = false;    // --check: warnings as with --strict, and no map at all
+    bool check = false;    // --check, --lint: warnings as with --strict, the checks, and no map at all
+    report_format format = report_format::gnu;  // --format: how --check prints its warnings
+    bool format_given = false;
+    check_set checks_off = 0;  // --no-check NAME, for each NAME
     bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
     map_settings map;      // --map-id, --map-name, --types, --code-page
     bool code_page_given = false;  // --code-page: else a UTF-8 input's map takes the page its labels need

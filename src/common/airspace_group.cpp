@@ -202,6 +202,10 @@ airspace_group group_of_type(std::string_view type) {
     return entry != nullptr ? entry->group : airspace_group::other;
 }
 
+bool is_class_or_type(std::string_view word) {
+    return find_word(CLASSES, word) != nullptr || find_word(TYPES, word) != nullptr;
+}
+
 namespace {
 
 constexpr std::string_view UNCLASSIFIED = "UNC";

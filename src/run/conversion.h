@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/record.h"
+#include "lint/linter.h"
 #include "mapout/map_writer.h"
 #include "run/line_reader.h"
 #include "run/record_filter.h"
@@ -20,6 +21,7 @@ struct conversion_outputs {
     // the caller to convert the input again in it.
     bool code_page_open = false;
     int chosen_code_page = 0;
+    linter* lint = nullptr;              // --check: the checks on each record written; none: no checks
 };
 
 // Reads lines until the input ends, reading fails or writing fails. The state brings the
@@ -27,6 +29,6 @@ struct conversion_outputs {
 // outputs.preview->failed for the caller to report; the map's bytes are flushed to its file, if it
 // has one, and the preview is finished after a complete map. Every line that is not understood,
 // every record that has no point, and an input without any airspace, is reported to
-// outputs.warnings, if given. A record that outputs.filter leaves out goes to no output; the
-// notes of the filter follow a complete map.
+// outputs.warnings, if given, and so is what outputs.lint finds in each record written. A record
+// that outputs.filter leaves out goes to no output; the notes of the filter follow a complete map.
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs);

@@ -259,7 +259,8 @@ int run_convert(const run_options& options) {
     convert(reader, state, outputs);
     map_settings chosen_map = options.map;
     typ_settings chosen_device = options.device;
-    if (outputs.chosen_code_page != 0 && !reader.failed && !map.failed && !preview.bytes.failed) {
+    // Without a map or a preview (--check) there is nothing to write again.
+    if (outputs.chosen_code_page != 0 && (!map_file.none || options.svg) && !reader.failed && !map.failed && !preview.bytes.failed) {
         // Everything again, in that page, in silence: the warnings and notes are said already.
         chosen_map.code_page = outputs.chosen_code_page;
         chosen_device.code_page = static_cast<unsigned>(outputs.chosen_code_page);
@@ -289,6 +290,7 @@ int run_convert(const run_options& options) {
         state.label_length = options.label_length;
         state.text = &text;
         outputs.warnings = nullptr;
+        outputs.lint = nullptr;
         outputs.map_header = &chosen_map;
         outputs.code_page_open = false;
         outputs.chosen_code_page = 0;

@@ -1,5 +1,6 @@
 #include "cli/convert_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +129,16 @@ bool write_typ_file(const replacing_file& typ_file, const typ_settings& settings
     write_typ(typ, settings);
     error = typ.error;
     return !typ.failed;
+}
+
+// Empties a file written from its start, to write it again; false, with the error kept, when that fails.
+bool start_over(block_output& output) {
+    if (output.file == nullptr) return true;
+    if (std::fflush(output.file) != 0 || ftruncate(fileno(output.file), 0) != 0 || std::fseek(output.file, 0, SEEK_SET) != 0) {
+        output.error = errno;
+        return false;
+    }
+    return true;
 }
 
 // Reports what became of the device map, and returns the exit status.
@@ -292,6 +303,13 @@ int run_convert(const run_options& options) {
     if (!map_file.none) outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
     outputs.map_header = &options.map;
+    // Without --code-page a UTF-8 input may be written again in the page its labels need: only
+    // inputs that can be read again into outputs that can be written again. With several inputs
+    // the page is the one that the labels of all of them need.
+    outputs.code_page_open = !options.code_page_given && !map_file.to_standard_output;
+    for (const open_input& input : inputs) {
+        if (*input.path == STANDARD_STREAM || std::fseek(input.file, 0, SEEK_CUR) != 0) outputs.code_page_open = false;
+    }
     linter lint;
     lint.off = options.checks_off;
     if (options.check) outputs.lint = &lint;
@@ -309,12 +327,76 @@ int run_convert(const run_options& options) {
     warning_report whole;
     whole.input_name = map_file.none ? PROGRAM_NAME : map_name;
     whole.stream = stderr;
-    if (several_inputs(options)) {
-        if (!options.keep_duplicates) outputs.shared = &shared;
-        convert_inputs(sources, state, outputs, whole);
-    } else {
-        outputs.warnings = &reports.front();
-        convert(readers.front(), state, outputs);
+    // Every input read into the outputs, with the warnings and notes to the reports given.
+    const auto convert_all = [&](conversion_state& settings, std::vector<conversion_input>& each, warning_report& about_all) {
+        if (several_inputs(options)) {
+            shared = shared_records{};
+            if (!options.keep_duplicates) outputs.shared = &shared;
+            convert_inputs(each, settings, outputs, about_all);
+        } else {
+            outputs.warnings = each.front().warnings;
+            convert(*each.front().reader, settings, outputs);
+        }
+    };
+    const auto reading_failed = [&readers] {
+        return std::any_of(readers.begin(), readers.end(), [](const line_reader& r) { return r.failed; });
+    };
+    convert_all(state, sources, whole);
+    map_settings chosen_map = options.map;
+    typ_settings chosen_device = options.device;
+    // Without a map or a preview (--check) there is nothing to write again.
+    if (outputs.chosen_code_page != 0 && (!map_file.none || options.svg) && !reading_failed() && !map.failed && !preview.bytes.failed) {
+        // Everything again, in that page, in silence: the warnings and notes are said already.
+        chosen_map.code_page = outputs.chosen_code_page;
+        chosen_device.code_page = static_cast<unsigned>(outputs.chosen_code_page);
+        text = text_codec{};
+        if (!open_text_codec(text, options.encoding, chosen_map.code_page)) {
+            abandon(map_file, preview_file, typ_file, options);
+            close_inputs(inputs);
+            return fail(messages, CODE_PAGE_MISSING, "iconv cannot read code page " + std::to_string(chosen_map.code_page) + ": " + std::strerror(errno));
+        }
+        std::vector<warning_report> silent(inputs.size());
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            readers[i] = line_reader{};
+            readers[i].file = inputs[i].file;
+            if (std::fseek(inputs[i].file, 0, SEEK_SET) != 0) {
+                readers[i].failed = true;
+                readers[i].error = errno;
+            }
+            silent[i].input_name = inputs[i].name;
+            sources[i].warnings = &silent[i];
+        }
+        warning_report silent_whole;
+        map = map_output{};
+        map.file = map_file.file.file;
+        if (!map_file.none && !start_over(map)) map.failed = true;
+        preview = preview_output{};
+        preview.bytes.file = preview_file.file;
+        preview.code_page = chosen_map.code_page;
+        if (options.svg && !start_over(preview.bytes)) preview.bytes.failed = true;
+        state = conversion_state{};
+        state.label_template = options.label_template;
+        state.geodesic = options.geodesic;
+        state.label_fields = options.label_fields;
+        state.label_length = options.label_length;
+        state.text = &text;
+        outputs.lint = nullptr;
+        outputs.map_header = &chosen_map;
+        outputs.code_page_open = false;
+        outputs.chosen_code_page = 0;
+        record_filter again;
+        if (filters_records(filters)) {
+            make_record_filter(filters, again);  // made once already
+            outputs.filter = &again;
+        }
+        if (!reading_failed() && !map.failed && !preview.bytes.failed) {
+            if (several_inputs(options)) {
+                convert_all(state, sources, silent_whole);
+            } else {
+                outputs.warnings = nullptr;
+                convert(readers.front(), state, outputs);
+            }
+        }
     }
     // The input that failed is the last one read.
     const line_reader* failed_reader = nullptr;
@@ -325,7 +407,7 @@ int run_convert(const run_options& options) {
     }
     int typ_error = 0;
     const bool typ_failed = options.typ && failed_reader == nullptr && !map.failed && !preview.bytes.failed &&
-                            !write_typ_file(typ_file, options.device, typ_error);
+                            !write_typ_file(typ_file, chosen_device, typ_error);
 
     if (failed_reader != nullptr || map.failed || preview.bytes.failed || typ_failed) {
         abandon(map_file, preview_file, typ_file, options);
@@ -385,7 +467,7 @@ int run_convert(const run_options& options) {
     if (unclosed != nullptr) return fail(messages, CLOSING_FAILED, because("cannot close input", unclosed->name, input_error));
     // The map and its TYP file are in place: mkgmap compiles them into the device's map file.
     if (options.img) {
-        const compile_request request{mkgmap, options.map_name, typ_name, image_name, options.map, options.device};
+        const compile_request request{mkgmap, options.map_name, typ_name, image_name, chosen_map, chosen_device};
         return report_image(messages, compile_image(request), request);
     }
     return EXIT_DONE;

@@ -133,6 +133,7 @@ bool set_code_page(run_options& o, std::string_view value) {
     if (!page) return refuse_value(o, UNKNOWN_CODE_PAGE, value, code_page_names());
     // The map declares it, the TYP file and mkgmap are given it, and the labels are written in it.
     o.map.code_page = *page;
+    o.code_page_given = true;
     o.device.code_page = static_cast<unsigned>(*page);
     return true;
 }

@@ -48,6 +48,7 @@ struct run_options {
     map_settings map;      // --map-id, --map-name, --types, --code-page
     bool map_name_given = false;  // --map-name: with several inputs the map is named by its file else
     bool keep_duplicates = false;  // --keep-duplicates: airspaces that several inputs share stay in each
+    bool code_page_given = false;  // --code-page: else a UTF-8 input's map takes the page its labels need
     bool typ = false;      // --typ: the TYP file beside the map (implies --types)
     bool img = false;      // --img: the device's map file beside the map (implies --typ)
     typ_settings device;   // --family-id, --product-id

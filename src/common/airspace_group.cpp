@@ -1,43 +1,57 @@
 #include "common/airspace_group.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
 // Line types that no map compiler or device routes along, outside the contour types 0x20 to
 // 0x25 (whose labels mkgmap reads as heights), and that a device without a TYP file draws as thin
-// lines: boundaries, streams, pipelines and power lines.
-constexpr std::uint16_t INTERNATIONAL_BOUNDARY = 0x1e;
+// lines: boundaries, streams, pipelines and power lines. A viewer draws lines in ascending type,
+// so they go to the groups by importance: the areas to keep out of come last, on top.
+constexpr std::uint16_t SHORELINE = 0x15;
+constexpr std::uint16_t STREAM = 0x18;
+constexpr std::uint16_t TIME_ZONE = 0x19;
 constexpr std::uint16_t STATE_BOUNDARY = 0x1c;
 constexpr std::uint16_t COUNTY_BOUNDARY = 0x1d;
-constexpr std::uint16_t POWER_LINE = 0x29;
-constexpr std::uint16_t PIPELINE = 0x28;
+constexpr std::uint16_t INTERNATIONAL_BOUNDARY = 0x1e;
 constexpr std::uint16_t RIVER = 0x1f;
-constexpr std::uint16_t STREAM = 0x18;
 constexpr std::uint16_t INTERMITTENT_STREAM = 0x26;
-constexpr std::uint16_t SHORELINE = 0x15;
-constexpr std::uint16_t TIME_ZONE = 0x19;
 constexpr std::uint16_t RUNWAY = 0x27;
+constexpr std::uint16_t PIPELINE = 0x28;
+constexpr std::uint16_t POWER_LINE = 0x29;
+
+// The label points' types: the subtypes of 0x28, a label without an icon, one for each group.
+constexpr std::uint16_t LABEL_POINT = 0x2800;
 
 // Widths in pixels: the areas a pilot must keep out of stand out most.
 constexpr std::uint8_t WIDEST = 4;
 constexpr std::uint8_t WIDE = 3;
 constexpr std::uint8_t NARROW = 2;
 
+// Dash patterns in pixels, on and off in turn: the reds and the greys differ by more than shade.
+// Each fits a whole number of times into the 32 pixels of a TYP line bitmap.
+constexpr std::string_view SOLID = "";
+constexpr std::string_view DASHED = "6 2";
+constexpr std::string_view DASH_DOT = "9 3 1 3";
+constexpr std::string_view LONG_DASHED = "12 4";
+constexpr std::string_view DOTTED = "2 2";
+
 // Colours after common airspace charts: prohibited, restricted and danger areas in reds,
 // controlled airspace in blues, the rest in greens and greys.
 constexpr std::array<group_style, GROUP_COUNT> DAY_GROUPS = {{
-    {"prohibited", "Prohibited (P, GP)", "#990000", INTERNATIONAL_BOUNDARY, WIDEST, {}},
-    {"restricted", "Restricted (R)", "#dd1111", STATE_BOUNDARY, WIDEST, {}},
-    {"danger", "Danger (Q)", "#ee6622", COUNTY_BOUNDARY, WIDEST, {}},
-    {"ctr", "Control zone (CTR)", "#0b3d91", POWER_LINE, WIDE, {}},
-    {"tma", "Control area (TMA, CTA)", "#1f6fd1", PIPELINE, WIDE, {}},
-    {"controlled", "Controlled (A to E)", "#5b9be6", RIVER, NARROW, {}},
-    {"gliding", "Gliding (W, GS, GSEC)", "#2e8b3a", STREAM, NARROW, {}},
-    {"mandatory", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", INTERMITTENT_STREAM, NARROW, {}},
-    {"uncontrolled", "Uncontrolled (F, G)", "#7fae3e", SHORELINE, NARROW, {}},
-    {"fir", "Flight information (FIR)", "#555555", TIME_ZONE, NARROW, {}},
-    {"other", "Other", "#909090", RUNWAY, NARROW, {}},
+    {"prohibited", "Prohibited (P, GP)", "#990000", POWER_LINE, WIDEST, {}, SOLID, LABEL_POINT + 0},
+    {"restricted", "Restricted (R)", "#dd1111", PIPELINE, WIDEST, {}, DASHED, LABEL_POINT + 1},
+    {"danger", "Danger (Q)", "#ee6622", RUNWAY, WIDEST, {}, DASH_DOT, LABEL_POINT + 2},
+    {"ctr", "Control zone (CTR)", "#0b3d91", INTERMITTENT_STREAM, WIDE, {}, SOLID, LABEL_POINT + 3},
+    {"tma", "Control area (TMA, CTA)", "#1f6fd1", RIVER, WIDE, {}, SOLID, LABEL_POINT + 4},
+    {"controlled", "Controlled (A to E)", "#5b9be6", INTERNATIONAL_BOUNDARY, NARROW, {}, SOLID, LABEL_POINT + 5},
+    {"gliding", "Gliding (W, GS, GSEC)", "#2e8b3a", STATE_BOUNDARY, NARROW, {}, SOLID, LABEL_POINT + 6},
+    {"mandatory", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", COUNTY_BOUNDARY, NARROW, {}, LONG_DASHED, LABEL_POINT + 7},
+    {"uncontrolled", "Uncontrolled (F, G)", "#7fae3e", TIME_ZONE, NARROW, {}, SOLID, LABEL_POINT + 8},
+    {"fir", "Flight information (FIR)", "#555555", SHORELINE, NARROW, {}, SOLID, LABEL_POINT + 9},
+    {"other", "Other", "#909090", STREAM, NARROW, {}, DOTTED, LABEL_POINT + 10},
 }};
 
 // The night colour is the day colour at this share of its brightness.
@@ -192,7 +206,99 @@ bool is_class_or_type(std::string_view word) {
     return find_word(CLASSES, word) != nullptr || find_word(TYPES, word) != nullptr;
 }
 
-airspace_group group_of(std::string_view airspace_class, std::string_view type) {
+namespace {
+
+constexpr std::string_view UNCLASSIFIED = "UNC";
+constexpr std::string_view UNCLASSIFIED_WHOLE = "UNCLASSIFIED";
+constexpr std::size_t SHORTEST_NAME_WORD = 2;
+
+// Letters, digits, '_' (GLIDING_SECTOR) and every byte beyond ASCII (a letter of the code page)
+// make up the words of a name.
+constexpr std::array<bool, 256> WORD_BYTES = [] {
+    std::array<bool, 256> bytes{};
+    for (std::size_t b = 0; b < bytes.size(); ++b) {
+        const char upper = ascii_upper(static_cast<char>(b));
+        bytes[b] = (upper >= 'A' && upper <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b >= 0x80;
+    }
+    return bytes;
+}();
+
+// The class says how a zone is classified, not what kind of zone it is: an ICAO letter, none, UNC
+// or UNCLASSIFIED.
+bool class_leaves_the_kind_open(std::string_view airspace_class) {
+    airspace_class = strip_blanks(airspace_class);
+    if (airspace_class.empty() || same_word(airspace_class, UNCLASSIFIED) || same_word(airspace_class, UNCLASSIFIED_WHOLE)) return true;
+    const char c = ascii_upper(airspace_class[0]);
+    return airspace_class.size() == 1 && c >= 'A' && c <= 'G';
+}
+
+// A word of up to eight bytes as one number, in upper case, so that a name's words are compared
+// with the types a number at a time: every record of an ICAO class has its name read.
+constexpr std::size_t PACKED_BYTES = 8;
+
+constexpr std::uint64_t packed(std::string_view word) {
+    std::uint64_t code = 0;
+    for (const char c : word) code = code << 8 | static_cast<unsigned char>(ascii_upper(c));
+    return code;
+}
+
+struct packed_type {
+    std::uint64_t code = 0;
+    airspace_group group = airspace_group::other;
+};
+
+constexpr std::size_t count_short_types() {
+    std::size_t n = 0;
+    for (const word_entry& entry : TYPES) n += entry.word.size() >= SHORTEST_NAME_WORD && entry.word.size() <= PACKED_BYTES;
+    return n;
+}
+
+constexpr std::array<packed_type, count_short_types()> SHORT_TYPES = [] {
+    std::array<packed_type, count_short_types()> types{};
+    std::size_t n = 0;
+    for (const word_entry& entry : TYPES) {
+        if (entry.word.size() >= SHORTEST_NAME_WORD && entry.word.size() <= PACKED_BYTES) types[n++] = {packed(entry.word), entry.group};
+    }
+    // Sorted by code, for a binary search.
+    for (std::size_t i = 1; i < types.size(); ++i) {
+        for (std::size_t k = i; k > 0 && types[k].code < types[k - 1].code; --k) std::swap(types[k], types[k - 1]);
+    }
+    return types;
+}();
+
+}  // namespace
+
+airspace_group group_of_name(std::string_view name) {
+    // One pass: each word is packed as it is read, and looked up where it ends.
+    std::uint64_t code = 0;
+    std::size_t length = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        const char c = i < name.size() ? name[i] : ' ';
+        if (WORD_BYTES[static_cast<unsigned char>(c)]) {
+            code = code << 8 | static_cast<unsigned char>(ascii_upper(c));
+            ++length;
+            continue;
+        }
+        if (length >= SHORTEST_NAME_WORD && length <= PACKED_BYTES) {
+            const auto at = std::lower_bound(SHORT_TYPES.begin(), SHORT_TYPES.end(), code,
+                                             [](const packed_type& type, std::uint64_t wanted) { return type.code < wanted; });
+            if (at != SHORT_TYPES.end() && at->code == code) return at->group;
+        } else if (length > PACKED_BYTES) {
+            const word_entry* entry = find_word(TYPES, name.substr(i - length, length));
+            if (entry != nullptr) return entry->group;
+        }
+        code = 0;
+        length = 0;
+    }
+    return airspace_group::other;
+}
+
+airspace_group group_of(std::string_view airspace_class, std::string_view type, std::string_view name) {
     const word_entry* entry = find_word(TYPES, type);
-    return entry != nullptr ? entry->group : quick_group_of_class(airspace_class);
+    if (entry != nullptr) return entry->group;
+    if (!name.empty() && class_leaves_the_kind_open(airspace_class)) {
+        const airspace_group named = group_of_name(name);
+        if (named != airspace_group::other) return named;
+    }
+    return quick_group_of_class(airspace_class);
 }

@@ -32,14 +32,23 @@ struct group_style {
     std::uint16_t line_type = 0;     // the device map's polyline type (--types)
     std::uint8_t line_width = 0;     // the device's line width in pixels (--typ)
     std::string_view night_colour;   // "#rrggbb": the day colour darkened, for the device's night mode
+    std::string_view dashes;         // "8 4": on and off in pixels, in turn; empty for a solid line
+    std::uint16_t point_type = 0;    // the device map's label point type (--types)
 };
 
 const group_style& style_of(airspace_group group);
 
-// A record goes by its type (AY) when the type names a group, and by its class (AC) otherwise.
-// Blanks and tabs around either and the case of their letters do not count; a class that the
-// table does not know, or none, is `other`.
-airspace_group group_of(std::string_view airspace_class, std::string_view type);
+// A record goes by its type (AY) when the type names a group. Otherwise, when its class (AC) is a
+// letter from A to G, empty, UNC or UNCLASSIFIED, the first whole word of its name (AN) that is a type of two
+// letters or more decides ("KOSICE CTR": the class says how the zone is classified, the word what
+// kind of zone it is); failing that, the class does. Blanks and tabs around the type and the
+// class and the case of letters do not count; a class that the table does not know, or none, is
+// `other`.
+airspace_group group_of(std::string_view airspace_class, std::string_view type, std::string_view name = {});
+
+// The group the first whole word of a name that is a type of two letters or more names, or
+// `other` when no word does.
+airspace_group group_of_name(std::string_view name);
 
 // The group a class names, or `other`.
 airspace_group group_of_class(std::string_view airspace_class);

@@ -194,6 +194,11 @@ bool finish_record(conversion_state& state) {
     done.points.clear();
     done.pieces.clear();
     done.single_point = false;
+    done.has_label_position = state.has_label_position;
+    done.label_point = state.label_position;
+    done.has_label_point = state.has_label_position;
+    done.circle = state.circle && state.shape_starts.empty();
+    done.centre = state.circle_centre;
     done.several_shapes = false;
     done.airway = state.point_list.empty() && state.has_airway;
     // Without a point there is no outline to draw, and any point written would be invented.
@@ -218,7 +223,7 @@ bool finish_record(conversion_state& state) {
         gather_label_characters(state);
         state.decoded_values.clear();
     }
-    done.group = group_of(done.texts.airspace_class, done.texts.type);
+    done.group = state.groups ? group_of(done.texts.airspace_class, done.texts.type, done.texts.name) : airspace_group::other;
     if (state.trace_points) [[unlikely]] {
         done.traced_points = state.point_list;
         done.shape_starts = state.shape_starts;

@@ -107,6 +107,13 @@ struct finished_record {
     // and where a shape crosses the antimeridian it is cut: each piece is a block of its own.
     // Empty for one shape that crosses nowhere: then the whole outline is the one piece.
     std::vector<outline_piece> pieces;
+    // Where the label goes. A record's first AT line gives it; a record that is one circle has
+    // its centre; the others are placed by the run loop, and only for a map that needs them.
+    bool has_label_position = false;  // an AT line
+    bool circle = false;              // the outline is one DC circle, around `centre`
+    geo_point centre;
+    geo_point label_point;
+    bool has_label_point = false;
     bool single_point = false;  // every point of a shape is written as the same one
     bool several_shapes = false;
     bool airway = false;  // no point, and its only shape lines were DY lines
@@ -171,6 +178,7 @@ struct conversion_state {
     std::int32_t steps_per_turn = STEPS_PER_TURN;
     text_codec* text = nullptr;  // none: header values are copied byte for byte
     bool geodesic = false;  // circles and arcs on the WGS84 ellipsoid instead of a flat earth
+    bool groups = true;     // finished records get their group; a plain map without filters needs none
     bool trace_points = false;  // keep the line of each point and the start of each arc (--check)
 
     // The line being read, counted from 1, so that a record knows where it stands.
@@ -183,6 +191,10 @@ struct conversion_state {
     bool has_name = false;
     bool has_shape = false;
     bool has_centre = false;  // a V X= line in this record
+    bool has_label_position = false;  // an AT line in this record
+    bool circle = false;  // its first shape is a circle, around circle_centre
+    geo_point circle_centre;
+    geo_point label_position;
     bool has_values = false;  // an AL, AH, AY, AF, AG, AX, AI, AA or *## line in this record
     bool has_airway = false;  // a DY line in this record
     // What a circle or the first point, arc or circle of a shape starts: a circle is a shape of its

@@ -95,6 +95,9 @@ std::vector<std::string> mkgmap_arguments(const compile_request& request, const 
         "--code-page=" + std::to_string(request.device.code_page),
         "--lower-case",
         "--draw-priority=" + std::to_string(DRAW_PRIORITY),
+        // The map's levels hold every point, each at its level's resolution: simplified further,
+        // circles become polygons, and an arc two zones share is drawn twice, apart.
+        "--reduce-point-density=0",
         file_argument(map_link),
         file_argument(request.typ_name),
     };

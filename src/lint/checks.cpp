@@ -13,6 +13,7 @@ constexpr check_row CHECKS[] = {
     {check_kind::single_point, "single-point"},
     {check_kind::empty_record, "empty-record"},
     {check_kind::bad_bytes, "bad-bytes"},
+    {check_kind::encoded_twice, "encoded-twice"},
     {check_kind::unnamed_record, "unnamed-record"},
     {check_kind::no_airspace, "no-airspace"},
     {check_kind::values_only, "values-only"},

@@ -16,6 +16,7 @@ enum class check_kind : unsigned char {
     single_point,
     empty_record,
     bad_bytes,
+    encoded_twice,
     unnamed_record,
     no_airspace,
     values_only,

@@ -14,7 +14,7 @@ using map_output = block_output;
 struct map_settings {
     std::string id{"42200100"};  // --map-id: eight digits
     std::string name{"airspace"};  // --map-name
-    bool types = false;          // --types: each group's own line type instead of 0x07 for all
+    bool types = false;          // --types: each group's own line type instead of 0x07 for all, label points and the device's levels
     int code_page = DEFAULT_CODE_PAGE;  // --code-page: the one the labels are written in
 };
 
@@ -22,7 +22,8 @@ void write_header(map_output& output, const map_settings& settings = {});
 void write_trailer(map_output& output);
 
 // Writes one finished record as one polyline block for each piece of its outline; with types,
-// each block has its group's line type instead of 0x07.
+// each block has its group's line type instead of 0x07, and the record's label point, when it
+// has one, follows as a point block of its group's point type.
 void write_record(map_output& output, const finished_record& record, bool types = false);
 
 // "0x1e": a line type as the map and the TYP file write it.

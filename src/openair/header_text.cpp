@@ -32,6 +32,11 @@ void store_decoded_text(conversion_state& state, record_text field, std::string_
     }
     std::u32string text;
     decode_text(*state.text, value, text);
+    if (state.text->encoding != input_encoding::utf8 && state.text->encoding != input_encoding::automatic) {
+        store_decoded(state, field, text);
+        return;
+    }
+    mend_double_encoding(*state.text, text);
     store_decoded(state, field, text);
 }
 
@@ -43,5 +48,9 @@ void store_decoded_comment(conversion_state& state, record_text field, std::stri
     }
     std::u32string text;
     decode_text(*state.text, line, text);
-    store_decoded(state, field, comment_cut(std::u32string_view(text)));
+    std::u32string comment(comment_cut(std::u32string_view(text)));
+    if (state.text->encoding == input_encoding::utf8 || state.text->encoding == input_encoding::automatic) {
+        mend_double_encoding(*state.text, comment);
+    }
+    store_decoded(state, field, comment);
 }

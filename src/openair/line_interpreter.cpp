@@ -69,6 +69,8 @@ record_end start_record(conversion_state& state, std::string_view line) {
     state.has_name = false;
     state.has_shape = false;
     state.has_centre = false;
+    state.has_label_position = false;
+    state.circle = false;
     state.has_values = false;
     state.has_airway = false;
     state.last_shape = record_shape::none;
@@ -322,6 +324,9 @@ line_outcome apply_circle(conversion_state& state, std::string_view line) {
         return not_understood(line_status::circle_off_globe);
     }
     const line_outcome outcome = take_shape(state, record_shape::circle, first, line);
+    // A circle that is the record's first shape is its one shape while no other follows.
+    state.circle = first == 0;
+    state.circle_centre = state.centre;
     trace_points(state);
     return outcome;
 }
@@ -436,6 +441,17 @@ line_outcome apply_bearing_arc(conversion_state& state, std::string_view line) {
     return draw_arc(state, line, [&] { add_bearing_arc(state, radius, start_bearing, end_bearing); });
 }
 
+// The label's position (AT): the record's first one that reads as a point on the globe counts.
+// Read in silence like the other lines of the extensions that shape nothing.
+line_outcome apply_label_position(conversion_state& state, std::string_view line) {
+    if (state.in_terrain || !state.record_open || state.has_label_position || line.size() <= VALUE_POSITION) return applied();
+    const std::optional<geo_point> point = parse_coordinate(tail(line, VALUE_POSITION));
+    if (!point || !on_globe(*point)) return applied();
+    state.has_label_position = true;
+    state.label_position = *point;
+    return applied();
+}
+
 // Keywords of OpenAir and its extensions that belong to the open record and shape nothing.
 line_outcome apply_nothing(conversion_state&, std::string_view) { return applied(); }
 
@@ -470,7 +486,7 @@ constexpr keyword_entry KEYWORDS[] = {
     {"AI", 4, true, apply_text<&record_texts::id>},
     {"AA", 4, true, apply_text<&record_texts::activation, false>},
     {"DY", 0, true, apply_silent_shape, true},
-    {"AT", 0, true, apply_nothing},
+    {"AT", 0, true, apply_label_position},
     {"AR", 0, true, apply_nothing},
     {"SP", 0, true, apply_nothing},
     {"SB", 0, true, apply_nothing},

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/label_point.h"
 #include "openair/line_interpreter.h"
 #include "text/text_codec.h"
 
@@ -12,8 +13,13 @@ namespace {
 bool map_failed(const conversion_outputs& outputs) { return outputs.map != nullptr && outputs.map->failed; }
 
 // False once the preview has failed. The map's failures are checked at every line, as before.
-bool write_finished(conversion_outputs& outputs, const conversion_state& state) {
-    if (outputs.map != nullptr) write_record(*outputs.map, state.finished, outputs.map_header != nullptr && outputs.map_header->types);
+bool write_finished(conversion_outputs& outputs, conversion_state& state) {
+    if (outputs.map != nullptr) {
+        const bool types = outputs.map_header != nullptr && outputs.map_header->types;
+        // Only a map with types has label points: the others cost nothing for them.
+        if (types) place_label_point(state.finished);
+        write_record(*outputs.map, state.finished, types);
+    }
     if (!state.finished_characters.empty()) [[unlikely]] {
         count_label(*state.text, state.finished_lost, state.finished_characters);
     }
@@ -28,7 +34,7 @@ bool writing_failed(const conversion_outputs& outputs) {
 
 // A record that ended: written when it has points, and named on standard error when it lacks
 // its points or its name. False once writing has failed.
-bool take_record(conversion_outputs& outputs, const conversion_state& state, record_end ended) {
+bool take_record(conversion_outputs& outputs, conversion_state& state, record_end ended) {
     const finished_record& record = state.finished;
     if (ended == record_end::values_only) {
         if (outputs.warnings != nullptr) warn_values_only(*outputs.warnings, record.first_line, keyword_text(record.first_keyword));
@@ -75,6 +81,16 @@ void warn_about_line(warning_report& report, std::size_t line_number, std::strin
 }
 
 void finish(conversion_outputs& outputs, const text_codec* text) {
+    // Only UTF-8 input: an 8-bit one is read in the page it names, and written as today.
+    const bool utf8 = text != nullptr && (text->encoding == input_encoding::automatic || text->encoding == input_encoding::utf8);
+    if (outputs.code_page_open && utf8 && text->lost_labels > 0 && text->mode == text_mode::decoding) {
+        const int page = code_page_holding_all(*text);
+        if (page != 0 && page != text->code_page) {
+            outputs.chosen_code_page = page;
+            if (outputs.warnings != nullptr) finish_warnings(*outputs.warnings);
+            return;
+        }
+    }
     if (outputs.warnings == nullptr) return;
     if (text != nullptr) {
         const std::string note = lost_letters_note(*text);
@@ -86,6 +102,8 @@ void finish(conversion_outputs& outputs, const text_codec* text) {
 // Reads the input to its end, its records to the outputs; false when reading or writing failed.
 bool convert_lines(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
     state.record_open = false;
+    // Only the preview, the device's types and the filters read a record's group.
+    state.groups = outputs.preview != nullptr || outputs.filter != nullptr || (outputs.map_header != nullptr && outputs.map_header->types);
 
     // The interpreter reaches the codec only once values are decoded; until then, and all through
     // an 8-bit file, they are copied as their bytes.
@@ -111,6 +129,10 @@ bool convert_lines(line_reader& reader, conversion_state& state, conversion_outp
         if (beyond_ascii && state.text != nullptr && text->bad_bytes) [[unlikely]] {
             text->bad_bytes = false;
             if (outputs.warnings != nullptr) warn_bad_bytes(*outputs.warnings, reader.line_number, line, encoding_description(text->encoding));
+        }
+        if (beyond_ascii && state.text != nullptr && text->encoded_twice) [[unlikely]] {
+            text->encoded_twice = false;
+            if (outputs.warnings != nullptr) warn_encoded_twice(*outputs.warnings, reader.line_number, line);
         }
     }
     state.text = text;
@@ -179,6 +201,8 @@ void convert_inputs(const std::vector<conversion_input>& inputs, const conversio
         // The bytes of an 8-bit file go into the map as they stand: said, as the other inputs
         // may stand in other pages.
         if (read && state.text != nullptr && state.text->mode == text_mode::copying) {
+            // Its bytes stand for letters in the map's page only as long as it keeps that page.
+            outputs.code_page_open = false;
             add_note(*outputs.warnings, "not UTF-8: its bytes beyond ASCII are written as they stand, taken for code page " +
                                             std::to_string(state.text->code_page));
         }

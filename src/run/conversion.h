@@ -18,6 +18,11 @@ struct conversion_outputs {
     const map_settings* map_header = nullptr;  // the map's identity and types; none: the defaults
     record_filter* filter = nullptr;     // the records left out; none: every record is written
     shared_records* shared = nullptr;    // several inputs: records also in an earlier one are left out; none: none is
+    // The code page is the run's own choice: when labels of a decoded file lost letters that
+    // another page holds, the note is left out and that page is set in chosen_code_page, for
+    // the caller to convert the input again in it.
+    bool code_page_open = false;
+    int chosen_code_page = 0;
     linter* lint = nullptr;              // --check: the checks on each record written; none: no checks
 };
 

@@ -256,6 +256,12 @@ void warn_bad_bytes(warning_report& report, std::size_t line_number, std::string
     warn(report, check_kind::bad_bytes, line_number, std::move(text));
 }
 
+void warn_encoded_twice(warning_report& report, std::size_t line_number, std::string_view line) {
+    std::string text(line_keyword(line));
+    text.append(" line: text was encoded twice as UTF-8, read as its inner text");
+    warn(report, check_kind::encoded_twice, line_number, std::move(text));
+}
+
 void add_note(warning_report& report, std::string_view text) { report.notes.emplace_back(text); }
 
 void warn_unnamed_record(warning_report& report, std::size_t line_number) {

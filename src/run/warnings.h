@@ -74,6 +74,9 @@ void note_terrain_blocks(warning_report& report, std::size_t count, const std::v
 // A header line whose bytes are not all characters of the input's encoding: "not UTF-8".
 void warn_bad_bytes(warning_report& report, std::size_t line_number, std::string_view line, std::string_view encoding);
 
+// A header line whose text was UTF-8 encoded twice, and is read as its inner text.
+void warn_encoded_twice(warning_report& report, std::size_t line_number, std::string_view line);
+
 // "FILE: note: TEXT", printed by finish_warnings after the warnings. A note is no warning: it
 // counts neither for the summary nor for --strict.
 void add_note(warning_report& report, std::string_view text);

@@ -115,7 +115,10 @@ void append_style(std::string& out) {
     for (std::size_t i = 0; i < GROUP_COUNT; ++i) {
         const auto c = static_cast<airspace_group>(i);
         out.append(".").append(style_of(c).word).append("{stroke:").append(style_of(c).colour);
-        out.append(";fill:").append(style_of(c).colour).append("}\n");
+        out.append(";fill:").append(style_of(c).colour);
+        // The device's dashes, in the same pixels: the stroke does not scale with the picture.
+        if (!style_of(c).dashes.empty()) out.append(";stroke-dasharray:").append(style_of(c).dashes);
+        out.append("}\n");
     }
     out += "</style>\n";
 }

@@ -22,9 +22,10 @@ enum class input_encoding : std::uint8_t {
 // The code pages a map may declare, in the order the usage text lists them.
 constexpr std::array<int, 6> CODE_PAGES = {1250, 1251, 1252, 1253, 1254, 1257};
 
-// The pages a note suggests, in the order they are tried: Central, Western, Baltic, Cyrillic,
-// Greek and Turkish.
-constexpr std::array<int, 6> SUGGESTED_CODE_PAGES = {1250, 1252, 1257, 1251, 1253, 1254};
+// The pages a UTF-8 input's map is written in without --code-page, and that a note suggests, in
+// the order they are tried: Central, Western, Baltic, Turkish, Greek and Cyrillic (the Latin
+// pages first, so that a map that loses nothing in 1250 stays in 1250).
+constexpr std::array<int, 6> SUGGESTED_CODE_PAGES = {1250, 1252, 1257, 1254, 1253, 1251};
 
 // The encoding a name stands for (case does not count), or none.
 std::optional<input_encoding> encoding_named(std::string_view name);

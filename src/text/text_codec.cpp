@@ -19,6 +19,8 @@ constexpr std::size_t BYTE_VALUES = 256;
 // Decoded from each byte, in this byte order, so that no byte-order mark comes first.
 constexpr const char* DECODED_FORM = "UTF-32LE";
 constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
+// Text encoded twice went through this page on its second way.
+constexpr int WESTERN_CODE_PAGE = 1252;
 
 bool is_letter(char32_t c) {
     switch (utf8proc_category(static_cast<utf8proc_int32_t>(c))) {
@@ -139,7 +141,48 @@ bool open_text_codec(text_codec& codec, input_encoding encoding, int code_page) 
     for (std::size_t i = 0; i < SUGGESTED_CODE_PAGES.size(); ++i) {
         if (!load_code_page(codec.suggested[i], code_page_iconv_name(SUGGESTED_CODE_PAGES[i]))) return false;
     }
-    return true;
+    return load_code_page(codec.western, code_page_iconv_name(WESTERN_CODE_PAGE));
+}
+
+void mend_double_encoding(text_codec& codec, std::u32string& text) {
+    std::string& bytes = codec.utf8;
+    bytes.clear();
+    bool beyond_ascii = false;
+    for (const char32_t c : text) {
+        if (c < FIRST_BEYOND_ASCII) {
+            bytes += static_cast<char>(c);
+            continue;
+        }
+        const int byte = byte_of(codec.western, c);
+        if (byte >= 0) {
+            bytes += static_cast<char>(byte);
+        } else if (c < BYTE_VALUES) {
+            bytes += static_cast<char>(c);  // Latin-1, for the bytes code page 1252 leaves undefined
+        } else {
+            return;
+        }
+        beyond_ascii = true;
+    }
+    if (!beyond_ascii) return;
+    const auto* at = reinterpret_cast<const utf8proc_uint8_t*>(bytes.data());
+    auto left = static_cast<utf8proc_ssize_t>(bytes.size());
+    std::u32string inner;
+    char32_t highest = 0;
+    while (left > 0) {
+        utf8proc_int32_t c = 0;
+        const utf8proc_ssize_t n = utf8proc_iterate(at, left, &c);
+        if (n <= 0) return;
+        inner += static_cast<char32_t>(c);
+        highest = std::max(highest, static_cast<char32_t>(c));
+        at += n;
+        left -= n;
+    }
+    codec.encoded_twice = true;
+    if (highest >= FIRST_COMBINING_MARK) {
+        normalize(bytes, codec.code_points, true);
+        inner.assign(codec.code_points.begin(), codec.code_points.end());
+    }
+    text = std::move(inner);
 }
 
 void decide_by_line(text_codec& codec, std::string_view line, bool byte_order_mark) {
@@ -284,10 +327,14 @@ std::string lost_letters_note(const text_codec& codec) {
         append_shown(note, codec.lost[i]);
     }
     note += "); ";
-    for (std::size_t i = 0; i < SUGGESTED_CODE_PAGES.size(); ++i) {
-        if (page_holds(codec.suggested[i], codec.characters)) {
-            return note + "--code-page " + std::to_string(SUGGESTED_CODE_PAGES[i]) + " holds them all";
-        }
-    }
+    const int page = code_page_holding_all(codec);
+    if (page != 0) return note + "--code-page " + std::to_string(page) + " holds them all";
     return note + "no code page holds them all";
+}
+
+int code_page_holding_all(const text_codec& codec) {
+    for (std::size_t i = 0; i < SUGGESTED_CODE_PAGES.size(); ++i) {
+        if (page_holds(codec.suggested[i], codec.characters)) return SUGGESTED_CODE_PAGES[i];
+    }
+    return 0;
 }

@@ -46,6 +46,8 @@ struct text_codec {
     code_page_table output;  // the map's code page
     std::array<code_page_table, SUGGESTED_CODE_PAGES.size()> suggested;  // for the note's suggestion
     bool bad_bytes = false;  // a value just decoded had bytes that form no character; cleared by the run loop
+    bool encoded_twice = false;  // a value just decoded was UTF-8 encoded twice; cleared by the run loop
+    code_page_table western;  // code page 1252, through which text encoded twice is read back
 
     // The note's tally, over the records written.
     std::size_t lost_labels = 0;
@@ -101,6 +103,12 @@ inline void decide_encoding(text_codec& codec, std::string_view line, bool byte_
 // sets codec.bad_bytes.
 void decode_text(text_codec& codec, std::string_view bytes, std::u32string& text);
 
+// Text that was UTF-8 encoded twice ("CHÃ¢TEAUDUN"): when each character, written back as its
+// byte in code page 1252 (or, for U+0080 to U+00FF, in Latin-1), gives bytes that are valid UTF-8
+// with a character beyond ASCII, the text is replaced by what those bytes say, in NFC, and
+// codec.encoded_twice is set. Any other text is left as it is.
+void mend_double_encoding(text_codec& codec, std::u32string& text);
+
 // Appends NFC text in the map's code page. A character the page lacks comes down to the nearest
 // letter the page has (its decomposition, less combining marks from the end, recomposed), or
 // else becomes '?'; the characters the page lacks are appended to `lost`, and every character
@@ -109,6 +117,10 @@ void encode_text(text_codec& codec, std::u32string_view text, std::string& out, 
 
 // Counts one written label: the characters its texts lost and all beyond ASCII that they had.
 void count_label(text_codec& codec, std::u32string_view lost, std::u32string_view characters);
+
+// The first of the suggested pages that holds every character beyond ASCII of the labels
+// counted; 0 when none does.
+int code_page_holding_all(const text_codec& codec);
 
 // "37 labels lost letters that code page 1250 lacks (è, à, ê); --code-page 1252 holds them all",
 // or empty when no label lost anything.

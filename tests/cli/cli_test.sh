@@ -596,18 +596,32 @@ bad.txt: 1 warning'
   strict_note)
     # A note is no warning: --strict writes the map, and the note has no summary line after it.
     printf 'AC D\r\nAN Cr\xc3\xa8che\r\nDP 48:10:00 N 017:05:00 E\r\nDP 48:20:00 N 017:05:00 E\r\nDP 48:20:00 N 017:15:00 E\r\n' >in.txt
-    want_stderr=$'in.txt: note: 1 label lost letters that code page 1250 lacks \\(\xc3\xa8\\); --code-page 1252 holds them all'
+    # A UTF-8 file is written in the first page that holds its labels' letters: no note then.
+    want_stderr=""
     run 0 "" --strict in.txt
+    grep -a -q $'^Label=D  - Cr\xe8che\r$' in.mp || fail "label not written in code page 1252 by itself"
+    grep -a -q $'^CodePage=1252\r$' in.mp || fail "header does not declare the code page chosen"
+    # A page given is kept, and the note suggests the one that holds them all.
+    want_stderr=$'in.txt: note: 1 label lost letters that code page 1250 lacks \\(\xc3\xa8\\); --code-page 1252 holds them all'
+    run 0 "" --strict --code-page 1250 in.txt
     grep -a -q $'^Label=D  - Creche\r$' in.mp || fail "label not written in code page 1250"
+    grep -a -q $'^CodePage=1250\r$' in.mp || fail "header does not declare code page 1250"
+    # Standard input can't be read twice: its map stays in 1250, with the note.
+    want_stderr=$'<stdin>: note: 1 label lost letters that code page 1250 lacks \\(\xc3\xa8\\); --code-page 1252 holds them all'
+    run 0 "" -o in.mp - <in.txt
+    grep -a -q $'^Label=D  - Creche\r$' in.mp || fail "label from standard input not written in code page 1250"
     want_stderr=""
     run 0 "" --strict --code-page 1252 in.txt
     grep -a -q $'^Label=D  - Cr\xe8che\r$' in.mp || fail "label not written in code page 1252"
     grep -a -q $'^CodePage=1252\r$' in.mp || fail "header does not declare code page 1252"
     # A --label format's fields count as the template's do: the name lost a letter, the class none.
     want_stderr=$'in.txt: note: 1 label lost letters that code page 1250 lacks \\(\xc3\xa8\\); --code-page 1252 holds them all'
-    run 0 "" --label '{name}' in.txt
+    run 0 "" --code-page 1250 --label '{name}' in.txt
     want_stderr=""
-    run 0 "" --label '{class}' in.txt
+    run 0 "" --code-page 1250 --label '{class}' in.txt
+    # The TYP file and mkgmap follow the page chosen.
+    run 0 "" --typ in.txt
+    grep -a -q $'^CodePage=1252\r$' in.typ.txt || fail "TYP file does not declare the code page chosen"
     ;;
   encoding_refused)
     # Refused before anything is read or written.
@@ -707,7 +721,7 @@ bad.txt: 1 warning'
     row 1 "" $'error: --format and --no-check go with --check!\n' "$base" - --format json x.txt
     row 1 "" $'error: --check writes no map: it takes neither -o nor --svg!\n' "$base" - --check --format github -o z.mp x.txt
     row 1 $'error: --format and --no-check go with --check!\n' "" "$base" - --no-check tiny-outline x.txt
-    known_checks=$(printf '%s, ' not-understood arc-ends-disagree single-point empty-record bad-bytes unnamed-record \
+    known_checks=$(printf '%s, ' not-understood arc-ends-disagree single-point empty-record bad-bytes encoded-twice unnamed-record \
       no-airspace values-only limit-after-outline another-shape crossing-outline arc-start-jumps limits-missing limits-twice limits-upside-down limits-no-height \
       duplicate-airspace degenerate-outline tiny-outline missing-class)
     row 1 "error: Unknown check: tiny (known: ${known_checks%, })"$'\n' "" "$base" - --check --no-check tiny x.txt
@@ -717,28 +731,40 @@ bad.txt: 1 warning'
     row_stdin=empty.txt row 1 "$check_failed" $'<stdin>: warning: no airspace found [no-airspace]\n<stdin>: 1 warning\n' "$base" - --check -
     ;;
   types_table)
-    # Each record's class and type choose its group, and the group its line type.
+    # Each record's class, type and name choose its group, and the group its line type, in the
+    # order a viewer draws them (the areas to keep out of last, on top), and its label point's type.
     rows=(
-      "P||0x1e" "|PROHIBITED|0x1e" "R||0x1c" "UNC|R|0x1c" "UNC|TRA|0x1c" "Q||0x1d" "UNC|DANGER|0x1d"
-      "CTR||0x29" "D|ATZ|0x29" "TMA||0x28" "CTA||0x28" "D|TMA|0x28" "A||0x1f" "C||0x1f" "E||0x1f"
-      "W||0x18" "G|GSEC|0x18" "RMZ||0x26" "UNC|TMZ|0x26" "F||0x15" "G||0x15" "FIR||0x19" "UNC|FIS|0x19"
-      "UNC||0x27" "UNC|ASRA|0x27" "||0x27" "XYZ||0x27"
+      "P|||0x29|0x2800" "|PROHIBITED||0x29|0x2800" "R|||0x28|0x2801" "UNC|R||0x28|0x2801" "UNC|TRA||0x28|0x2801"
+      "Q|||0x27|0x2802" "UNC|DANGER||0x27|0x2802" "CTR|||0x26|0x2803" "D|ATZ||0x26|0x2803" "TMA|||0x1f|0x2804"
+      "CTA|||0x1f|0x2804" "D|TMA||0x1f|0x2804" "A|||0x1e|0x2805" "C|||0x1e|0x2805" "E|||0x1e|0x2805"
+      "W|||0x1c|0x2806" "G|GSEC||0x1c|0x2806" "RMZ|||0x1d|0x2807" "UNC|TMZ||0x1d|0x2807" "F|||0x19|0x2808"
+      "G|||0x19|0x2808" "FIR|||0x15|0x2809" "UNC|FIS||0x15|0x2809" "UNC|||0x18|0x280a" "UNC|ASRA||0x18|0x280a"
+      "|||0x18|0x280a" "XYZ|||0x18|0x280a"
+      # The name's first whole word that is a type decides, for an ICAO letter, UNC or no class.
+      "D||KOSICE CTR - 120,400 MHz|0x26|0x2803" "C||TMA LANVEOC 1|0x1f|0x2804" "G||Kamenz rmz|0x1d|0x2807"
+      "UNC||FIR WIEN TMA|0x15|0x2809" "||ATZ/CTR X|0x26|0x2803" "E||TMAX CTRL|0x1e|0x2805"
+      "R||CTR RUZYNE|0x28|0x2801" "D|ASRA|CTR A|0x26|0x2803" "D|CTR|TMA B|0x26|0x2803" "G||R 12 P|0x19|0x2808"
     )
     : >t.txt
     want=""
+    want_points=""
     for row in "${rows[@]}"; do
-      IFS='|' read -r class type line_type <<<"$row"
+      IFS='|' read -r class type name line_type point_type <<<"$row"
       [ -n "$class" ] && printf 'AC %s\r\n' "$class" >>t.txt
-      printf 'AN Zone\r\n' >>t.txt
+      printf 'AN %s\r\n' "${name:-Zone}" >>t.txt
       [ -n "$type" ] && printf 'AY %s\r\n' "$type" >>t.txt
       printf 'DP 48:00:00 N 017:00:00 E\r\nDP 48:06:00 N 017:00:00 E\r\n' >>t.txt
       want+="Type=$line_type"$'\n'
+      want_points+="Type=$point_type"$'\n'
     done
     run 0 "" --types t.txt
-    have=$(tr -d '\r' <t.mp | grep '^Type=')$'\n'
+    have=$(tr -d '\r' <t.mp | grep -A1 '^\[RGN40\]' | grep '^Type=')$'\n'
     [ "$have" = "$want" ] || fail "line types: $(echo $have), expected $(echo $want)"
+    have=$(tr -d '\r' <t.mp | grep -A1 '^\[POI\]' | grep '^Type=')$'\n'
+    [ "$have" = "$want_points" ] || fail "point types: $(echo $have), expected $(echo $want_points)"
     run 0 "" t.txt
     [ "$(tr -d '\r' <t.mp | grep '^Type=' | sort -u)" = "Type=0x07" ] || fail "without --types not every block is 0x07"
+    ! grep -q '^\[POI\]' t.mp || fail "without --types a label point is written"
     ;;
   map_identity)
     two_records $'\r\n' >t.txt
@@ -791,18 +817,39 @@ bad.txt: 1 warning'
     mkdir sub
     run 0 "" --typ -o sub/y.mp t.txt
     expect_files -C sub y.mp y.typ.txt
-    grep -q $'^Type=0x1f\r$' sub/y.mp || fail "--typ does not imply --types"
-    # The TYP file by hand: each group's type, width, day colour and its half for the night.
+    grep -q $'^Type=0x1e\r$' sub/y.mp || fail "--typ does not imply --types"
+    # The TYP file by hand: each group's type, width, day colour and its half for the night; a
+    # dashed line as a bitmap 32 pixels long and as high as the line is wide ("6 2": six on, two
+    # off); then each group's label point, a dot of 3 by 3 pixels and its text in the colours.
     {
       printf '[_id]\r\nFID=77\r\nProductCode=3\r\nCodePage=1250\r\n[end]\r\n\r\n'
-      for row in "0x1e|4|99|00|00|Prohibited (P, GP)" "0x1c|4|dd|11|11|Restricted (R)" "0x1d|4|ee|66|22|Danger (Q)" \
-        "0x29|3|0b|3d|91|Control zone (CTR)" "0x28|3|1f|6f|d1|Control area (TMA, CTA)" \
-        "0x1f|2|5b|9b|e6|Controlled (A to E)" "0x18|2|2e|8b|3a|Gliding (W, GS, GSEC)" \
-        "0x26|2|6f|7f|8f|Radio or transponder (RMZ, TMZ)" "0x15|2|7f|ae|3e|Uncontrolled (F, G)" \
-        "0x19|2|55|55|55|Flight information (FIR)" "0x27|2|90|90|90|Other"; do
-        IFS='|' read -r type width r g b title <<<"$row"
-        printf '[_line]\r\nType=%s\r\nUseOrientation=N\r\nLineWidth=%s\r\nXpm="0 0 2 0"\r\n' "$type" "$width"
-        printf '"1 c #%s%s%s"\r\n"2 c #%02x%02x%02x"\r\n' "$r" "$g" "$b" $((0x$r / 2)) $((0x$g / 2)) $((0x$b / 2))
+      dashed=11111100111111001111110011111100 dash_dot=11111111100010001111111110001000
+      long_dashed=11111111111100001111111111110000 dotted=11001100110011001100110011001100
+      groups=("0x29|0x2800|4|99|00|00|Prohibited (P, GP)|" "0x28|0x2801|4|dd|11|11|Restricted (R)|$dashed"
+        "0x27|0x2802|4|ee|66|22|Danger (Q)|$dash_dot" "0x26|0x2803|3|0b|3d|91|Control zone (CTR)|"
+        "0x1f|0x2804|3|1f|6f|d1|Control area (TMA, CTA)|" "0x1e|0x2805|2|5b|9b|e6|Controlled (A to E)|"
+        "0x1c|0x2806|2|2e|8b|3a|Gliding (W, GS, GSEC)|" "0x1d|0x2807|2|6f|7f|8f|Radio or transponder (RMZ, TMZ)|$long_dashed"
+        "0x19|0x2808|2|7f|ae|3e|Uncontrolled (F, G)|" "0x15|0x2809|2|55|55|55|Flight information (FIR)|"
+        "0x18|0x280a|2|90|90|90|Other|$dotted")
+      for row in "${groups[@]}"; do
+        IFS='|' read -r type point width r g b title bitmap <<<"$row"
+        night=$(printf '#%02x%02x%02x' $((0x$r / 2)) $((0x$g / 2)) $((0x$b / 2)))
+        printf '[_line]\r\nType=%s\r\nUseOrientation=N\r\n' "$type"
+        if [ -z "$bitmap" ]; then
+          printf 'LineWidth=%s\r\nXpm="0 0 2 0"\r\n"1 c #%s%s%s"\r\n"2 c %s"\r\n' "$width" "$r" "$g" "$b" "$night"
+        else
+          printf 'Xpm="32 %s 4 1"\r\n"1 c #%s%s%s"\r\n"0 c none"\r\n"3 c %s"\r\n"4 c none"\r\n' "$width" "$r" "$g" "$b" "$night"
+          for _ in $(seq "$width"); do printf '"%s"\r\n' "$bitmap"; done
+        fi
+        printf 'String1=0x04,%s\r\n[end]\r\n\r\n' "$title"
+      done
+      for row in "${groups[@]}"; do
+        IFS='|' read -r type point width r g b title bitmap <<<"$row"
+        night=$(printf '#%02x%02x%02x' $((0x$r / 2)) $((0x$g / 2)) $((0x$b / 2)))
+        printf '[_point]\r\nType=%s\r\n' "$point"
+        printf 'DayXpm="3 3 1 1"\r\n"1 c #%s%s%s"\r\n"111"\r\n"111"\r\n"111"\r\n' "$r" "$g" "$b"
+        printf 'NightXpm="3 3 1 1"\r\n"1 c %s"\r\n"111"\r\n"111"\r\n"111"\r\n' "$night"
+        printf 'FontStyle=NormalFont\r\nDayCustomColor=#%s%s%s\r\nNightCustomColor=%s\r\n' "$r" "$g" "$b" "$night"
         printf 'String1=0x04,%s\r\n[end]\r\n\r\n' "$title"
       done
     } >want.typ
@@ -835,7 +882,7 @@ bad.txt: 1 warning'
         folder=$(sed -n 's/^--output-dir=//p' args)
         want_args=("--output-dir=$folder" --gmapsupp --transparent --family-id=4220 --product-id=1
           --family-name=airspace --mapname=42200100 --description=airspace --code-page=1250 --lower-case
-          --draw-priority=31 "$folder/y.mp" sub/y.typ.txt)
+          --draw-priority=31 --reduce-point-density=0 "$folder/y.mp" sub/y.typ.txt)
         [[ $folder == sub/.zelkor-?????? ]] || fail "mkgmap's folder is $folder, not beside the map"
         [ "$(cat args)" = "$(printf '%s\n' "${want_args[@]}")" ] || fail "mkgmap's arguments: $(cat args)"
         run 0 "" --img --mkgmap bin/mkgmap --map-id 87654321 --map-name "Alps east" --family-id 77 --product-id 3 -o sub/z.map t.txt
@@ -1012,6 +1059,15 @@ c.txt: 1 warning'
       run 0 "" -o m.mp $order
       grep -a -q $'^Label=D  - Creche\r$' m.mp && grep -a -q $'^Label=D  - Kro\xe8\r$' m.mp || fail "labels of $order: $(grep -a Label m.mp)"
     done
+    # Without --code-page the map takes the first page that holds the letters of every input's
+    # labels (è: 1252), or keeps 1250 when none holds them all (è and ł), or an input is copied.
+    printf 'AC D\r\nAN Bia\xc5\x82a\r\n' >p.txt; square 30 >>p.txt
+    want_stderr=""
+    run 0 "" -o m.mp a.txt u.txt
+    grep -a -q $'^CodePage=1252\r$' m.mp && grep -a -q $'^Label=D  - Cr\xe8che\r$' m.mp || fail "a.txt u.txt: $(grep -a -e CodePage -e Label m.mp)"
+    want_stderr=$'m.mp: note: 1 label lost letters that code page 1250 lacks \\(\xc3\xa8\\); no code page holds them all'
+    run 0 "" -o m.mp u.txt p.txt
+    grep -a -q $'^CodePage=1250\r$' m.mp && grep -a -q $'^Label=D  - Bia\xb3a\r$' m.mp || fail "u.txt p.txt: $(grep -a -e CodePage -e Label m.mp)"
     # Each input's warnings name it and its lines, and --strict counts them all.
     printf 'AC D\r\nAN Gamma\r\nDP garbage\r\n' >bad.txt; square 40 >>bad.txt
     want_stderr=$'bad.txt:3: warning: DP line ignored: coordinates not understood: "garbage"\nbad.txt: 1 warning'

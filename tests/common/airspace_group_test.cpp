@@ -63,6 +63,69 @@ TEST(group_of, takes_the_type_when_it_names_a_group) {
     EXPECT_EQ(group_of_type(" gsec "), airspace_group::gliding);
 }
 
+// The name tells what kind of zone an ICAO letter, UNC or no class leaves open; a type or a class
+// that names the kind goes first.
+TEST(group_of, takes_a_word_of_the_name_when_the_class_leaves_the_kind_open) {
+    const struct {
+        const char* airspace_class;
+        const char* type;
+        const char* name;
+        airspace_group expected;
+    } cases[] = {
+        {"D", "", "KOSICE CTR - 120,400 MHz", airspace_group::ctr},  {"C", "", "TMA LANVEOC 1", airspace_group::tma},
+        {"E", "", "CTA", airspace_group::tma},                        {" g ", "", "Kamenz rmz", airspace_group::mandatory},
+        {"", "", "ZONE TRA 12", airspace_group::restricted},          {"UNC", "", "FIR WIEN TMA", airspace_group::fir},
+        {"unc", "ASRA", "ATZ/CTR X", airspace_group::ctr},            {"A", "", "GLIDING_SECTOR 3", airspace_group::gliding},
+        // Not a whole word, a word of one letter, or no type word: the class decides.
+        {"E", "", "TMAX CTRL", airspace_group::controlled},           {"G", "", "R 12 P Q", airspace_group::uncontrolled},
+        {"D", "", "CTR\xC9", airspace_group::controlled},             {"", "", "NOTHING HERE", airspace_group::other},
+        {"F", "", "", airspace_group::uncontrolled},                  {"Unclassified", "", "TMZ X", airspace_group::mandatory},
+        // A class that names the kind, a class beyond G, or a type that names a group, goes first.
+        {"R", "", "CTR RUZYNE", airspace_group::restricted},          {"W", "", "TMA X", airspace_group::gliding},
+        {"H", "", "TMA X", airspace_group::other},                    {"GP", "", "CTR X", airspace_group::prohibited},
+        {"D", "CTR", "TMA B", airspace_group::ctr},                   {"UNC", "R", "TMA", airspace_group::restricted},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(group_of(c.airspace_class, c.type, c.name), c.expected) << '"' << c.airspace_class << "\" \"" << c.name << '"';
+    }
+}
+
+// A viewer draws lines in ascending type: the groups by importance, the areas to keep out of on top.
+TEST(style_of, orders_the_line_types_by_importance_and_tells_the_styles_apart) {
+    const airspace_group drawn_in_turn[] = {
+        airspace_group::fir,        airspace_group::other, airspace_group::uncontrolled, airspace_group::gliding,
+        airspace_group::mandatory,  airspace_group::controlled, airspace_group::tma,     airspace_group::ctr,
+        airspace_group::danger,     airspace_group::restricted, airspace_group::prohibited,
+    };
+    for (std::size_t i = 1; i < std::size(drawn_in_turn); ++i) {
+        EXPECT_LT(style_of(drawn_in_turn[i - 1]).line_type, style_of(drawn_in_turn[i]).line_type) << style_of(drawn_in_turn[i]).word;
+    }
+    std::set<std::string> reds, greys, points;
+    for (const airspace_group g : {airspace_group::prohibited, airspace_group::restricted, airspace_group::danger}) {
+        reds.insert(std::string(style_of(g).dashes));
+    }
+    for (const airspace_group g : {airspace_group::fir, airspace_group::mandatory, airspace_group::other}) {
+        greys.insert(std::string(style_of(g).dashes));
+    }
+    EXPECT_EQ(reds.size(), 3u);
+    EXPECT_EQ(greys.size(), 3u);
+    for (std::size_t i = 0; i < GROUP_COUNT; ++i) {
+        const group_style& style = style_of(static_cast<airspace_group>(i));
+        EXPECT_TRUE(points.insert(std::to_string(style.point_type)).second) << style.word;
+        // A dash pattern fits a whole number of times into a TYP line bitmap of 32 pixels.
+        int period = 0;
+        for (std::size_t at = 0; at < style.dashes.size();) {
+            std::size_t end = style.dashes.find(' ', at);
+            if (end == std::string_view::npos) end = style.dashes.size();
+            period += std::stoi(std::string(style.dashes.substr(at, end - at)));
+            at = end + 1;
+        }
+        if (period > 0) {
+            EXPECT_EQ(32 % period, 0) << style.word;
+        }
+    }
+}
+
 TEST(style_of, names_each_group_once_as_a_css_class) {
     std::set<std::string> words;
     for (std::size_t i = 0; i < GROUP_COUNT; ++i) {

@@ -100,13 +100,20 @@ count_type_labels() {
 # Known for the corpus: the counts of an independent reading of the ten files.
 declare -A type_labels=([fr-ffvp-2026]=910 [fr-openaip-2025]=972 [si-naviter-2025]=13)
 
-# The only warnings the corpus gives: two DB arcs whose end points lie off their start's circle.
+# The only warnings the corpus gives: two DB arcs whose end points lie off their start's circle,
+# and the two names of fr-openaip-2025.txt that were encoded twice as UTF-8.
 declare -A known_warnings=(
   [au-2008]='au-2008.txt:8321: warning: DB arc follows its start point: end point 14.99 NM from the centre, start point 7.07 NM'
   [fr-ffvp-2026]='fr-ffvp-2026.txt:13002: warning: DB arc follows its start point: end point 1.55 NM from the centre, start point 1.65 NM'
+  [fr-openaip-2025]='fr-openaip-2025.txt:84555: warning: AN line: text was encoded twice as UTF-8, read as its inner text
+fr-openaip-2025.txt:85118: warning: AN line: text was encoded twice as UTF-8, read as its inner text'
 )
 expected_warnings() {
-  if [ -n "${known_warnings[$1]+set}" ]; then printf '%s\n%s' "${known_warnings[$1]}" "$1.txt: 1 warning"; fi
+  if [ -n "${known_warnings[$1]+set}" ]; then
+    local n
+    n=$(printf '%s\n' "${known_warnings[$1]}" | wc -l)
+    printf '%s\n%s' "${known_warnings[$1]}" "$1.txt: $n warning$([ "$n" -eq 1 ] || echo s)"
+  fi
 }
 
 failures=0

@@ -4,7 +4,8 @@ names of their input, read here with Python's own codecs.
 
 A file is UTF-8 when it starts with a byte-order mark or when its first line with a byte beyond
 ASCII is valid UTF-8. Then every label, decoded from the map's code page, must be the name
-decoded as UTF-8 (NFC), each letter the page lacks replaced by its base letter (the first
+decoded as UTF-8 (NFC), read once more when it was encoded twice (its characters as bytes of
+code page 1252, or Latin-1 for those 1252 lacks, are UTF-8 beyond ASCII), each letter the page lacks replaced by its base letter (the first
 character of its decomposition) and anything else the page lacks by '?'. In any other file
 every label must be the name's bytes as they are.
 
@@ -46,9 +47,29 @@ def in_page(c, codec):
         return False
 
 
+def inner_text(text):
+    raw = b""
+    for c in text:
+        if in_page(c, "cp1252"):
+            raw += c.encode("cp1252")
+        elif ord(c) < 0x100:
+            raw += bytes([ord(c)])
+        else:
+            return text
+    try:
+        inner = raw.decode("utf-8")
+    except UnicodeDecodeError:
+        return text
+    return unicodedata.normalize("NFC", inner) if max(raw, default=0) >= 0x80 else text
+
+
+def name_text(name):
+    return inner_text(unicodedata.normalize("NFC", name.decode("utf-8")))
+
+
 def expected_text(name, codec):
     out = ""
-    for c in unicodedata.normalize("NFC", name.decode("utf-8")):
+    for c in name_text(name):
         if in_page(c, codec):
             out += c
         elif unicodedata.category(c).startswith("L") and in_page(unicodedata.normalize("NFD", c)[0], codec):
@@ -80,7 +101,7 @@ def main(argv):
         if utf8:
             want = expected_text(name, codec)
             got = label.decode(codec, "replace")
-            if not all(in_page(c, codec) for c in unicodedata.normalize("NFC", name.decode("utf-8"))):
+            if not all(in_page(c, codec) for c in name_text(name)):
                 lost += 1
         else:
             want, got = name, label

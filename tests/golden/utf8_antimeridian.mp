@@ -4,7 +4,7 @@
 ID=42200100
 Name=airspace
 Preprocess=F
-CodePage=1250
+CodePage=1252
 TreSize=1311
 POIIndex=N
 Levels=5
@@ -22,21 +22,21 @@ Zoom4=4
 
 [RGN40]
 Type=0x07
-Label=R  - Île de la Fete
+Label=R  - Île de la Fète
 Levels=3
 Data0=(-10.00000,179.00000),(-10.00000,180.00000)
 [END-RGN40]
 
 [RGN40]
 Type=0x07
-Label=R  - Île de la Fete
+Label=R  - Île de la Fète
 Levels=3
 Data0=(-10.00000,-180.00000),(-10.00000,-179.00000),(-12.00000,-179.00000),(-12.00000,-180.00000)
 [END-RGN40]
 
 [RGN40]
 Type=0x07
-Label=R  - Île de la Fete
+Label=R  - Île de la Fète
 Levels=3
 Data0=(-12.00000,180.00000),(-12.00000,179.00000),(-10.00000,179.00000)
 [END-RGN40]

@@ -5,9 +5,10 @@
 # writes a non-empty image and TYP for it. When the shared run fails, each map is compiled again
 # on its own, so that the failure names its map. With READ_BACK=1 in the environment the images
 # are then read back with mkgmap's own reader classes (ReadBack.java, compiled against
-# mkgmap.jar): every (type, label) pair of a map must come back, and no other; mkgmap drops
-# outlines under about 100 m, whose pairs may be gone. Without javac the read-back is left out,
-# with a NOTE.
+# mkgmap.jar): every (type, label) pair of a map, its label points' included, must come back, and
+# no other; mkgmap drops outlines under about 100 m, whose pairs may be gone; and every line of
+# every level of the image must have two points or more. Without javac the read-back is left
+# out, with a NOTE. The maps are all written in code page 1250, the one of the shared run.
 # The line splitter's SEVERE lines ("... is about to be split (routing will be broken)") concern
 # routing, which an airspace map has none of: they are counted, not failed.
 # READBACK_CLASSES in the environment: a folder where ReadBack is compiled already.
@@ -67,7 +68,9 @@ convert() {
   local input=$1 name=$2 stdout status
   shift 2
   cat "$input" >"$maps/$name.txt" || exit 1
-  stdout=$(cd "$maps" && "$zelkor" --typ "$@" "$name.txt")
+  # One mkgmap run compiles every map in one code page: each map is written in it, rather than in
+  # the page its labels would take by itself.
+  stdout=$(cd "$maps" && "$zelkor" --typ --code-page "$CODE_PAGE" "$@" "$name.txt")
   status=$?
   if [ "$status" -ne 0 ] || [ -n "$stdout" ] || [ ! -s "$maps/$name.mp" ] || [ ! -s "$maps/$name.typ.txt" ]; then
     fail "$name.txt: conversion failed (exit status $status, output: $stdout)"
@@ -86,7 +89,7 @@ done
 for pair in ${MERGED:-}; do
   first=${pair%%+*} second=${pair#*+}
   [ -s "$maps/$first.txt" ] && [ -s "$maps/$second.txt" ] || { fail "$pair: no $first.txt or $second.txt in the corpus"; continue; }
-  stdout=$(cd "$maps" && "$zelkor" --typ "${options[@]}" -o "$pair.mp" "$first.txt" "$second.txt" 2>/dev/null)
+  stdout=$(cd "$maps" && "$zelkor" --typ --code-page "$CODE_PAGE" "${options[@]}" -o "$pair.mp" "$first.txt" "$second.txt" 2>/dev/null)
   status=$?
   if [ "$status" -ne 0 ] || [ -n "$stdout" ] || [ ! -s "$maps/$pair.mp" ] || [ ! -s "$maps/$pair.typ.txt" ]; then
     fail "$pair.mp: conversion failed (exit status $status, output: $stdout)"
@@ -192,6 +195,11 @@ read_back() {
     awk -v required=1 -f "$here/map_pairs.awk" "$maps/$name.mp" | sort -u >"$work/$name.required"
     awk -v required=0 -f "$here/map_pairs.awk" "$maps/$name.mp" | sort -u >"$work/$name.all"
     sort -u "$read" >"$work/$name.read"
+    # Every line of every level keeps a line's worth of points, at its level's resolution.
+    local thin
+    thin=$(awk -F '\t' '$4 < 2 { n++ } END { print n + 0 }' "$work/img/$number.img.levels")
+    [ "$thin" -eq 0 ] || fail "$name.mp: $thin lines of the image's levels have fewer than two points"
+    [ "$(cut -f1 "$work/img/$number.img.levels" | sort -u | wc -l)" -ge 2 ] || fail "$name.mp: the image has no level but the finest"
     lost=$(comm -23 "$work/$name.required" "$work/$name.read")
     extra=$(comm -13 "$work/$name.all" "$work/$name.read")
     if [ -n "$lost" ] || [ -n "$extra" ]; then
@@ -199,7 +207,7 @@ read_back() {
       [ -z "$lost" ] || printf '%s\n' "$lost" | sed -n '1,10p' | sed 's/^/  | missing: /'
       [ -z "$extra" ] || printf '%s\n' "$extra" | sed -n '1,10p' | sed 's/^/  | not in the map: /'
     else
-      echo "ok   $name.mp: $(wc -l <"$work/$name.read") (type, label) pairs read back, types $(cut -f1 "$work/$name.read" | sort -u | tr '\n' ' ')"
+      echo "ok   $name.mp: $(wc -l <"$work/$name.read") (type, label) pairs read back (lines and label points), types $(cut -f1 "$work/$name.read" | sort -u | tr '\n' ' ')"
     fi
     number=$((number + 1))
   done

@@ -178,7 +178,7 @@ def cases(golden_dir):
             i = re.search(r'INPUT (\w+)', rest)
             o = re.search(r'OPTIONS (.*)$', rest)
             options = shlex.split(o.group(1)) if o else []
-            settings = {"encoding": "auto", "code_page": 1250, "filters": []}
+            settings = {"encoding": "auto", "code_page": None, "filters": []}
             for key, value in zip(options[::2], options[1::2]):
                 if key == "--encoding":
                     settings["encoding"] = value

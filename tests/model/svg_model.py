@@ -44,6 +44,10 @@ CATEGORIES = [  # word, title, colour, classes
     ("other", "Other", "#909090", []),
 ]
 
+# Dash patterns, on and off in pixels, of the groups not drawn solid: the reds and the greys
+# differ by more than shade.
+DASHES = {"restricted": "6 2", "danger": "9 3 1 3", "mandatory": "12 4", "other": "2 2"}
+
 STYLE = (
     "<style>\n"
     ".background{fill:#f6f8fa}\n"
@@ -309,7 +313,8 @@ def preview(records):
     out = '<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg"'
     out += size.ljust(64) + ">\n"
     out += "<title>Airspaces written by zelkor %s</title>\n" % VERSION
-    out += STYLE + "".join(".%s{stroke:%s;fill:%s}\n" % (w, c, c) for w, _, c, _ in CATEGORIES) + "</style>\n"
+    out += STYLE + "".join(".%s{stroke:%s;fill:%s%s}\n" % (w, c, c, ";stroke-dasharray:" + DASHES[w] if w in DASHES else "")
+                           for w, _, c, _ in CATEGORIES) + "</style>\n"
     out += '<rect class="background" width="100%" height="100%"/>\n<use href="#graticule"/>\n'
     out += '<g class="airspaces"' + transform.ljust(128) + ">\n"
     for label, klass, points in records:

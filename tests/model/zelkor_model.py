@@ -152,12 +152,24 @@ GROUP_NAMES = list(GROUP_CLASSES) + ["other"]
 FORMAT_WORDS = {w for words in list(GROUP_CLASSES.values()) + list(GROUP_TYPES.values()) for w in words}
 
 
-def group_of(airspace_class, airspace_type):
+OPEN_CLASSES = (b"", b"UNC", b"UNCLASSIFIED", b"A", b"B", b"C", b"D", b"E", b"F", b"G")
+
+
+def group_of(airspace_class, airspace_type, name=b""):
+    """The type first; then, for an ICAO letter, UNC, UNCLASSIFIED or no class, the name's first whole word (of
+    letters, digits, '_' and bytes beyond ASCII) of two or more that is a type; then the class."""
     t = airspace_type.strip(b" \t").upper()
     for group, types in GROUP_TYPES.items():
         if t in types:
             return group
     c = airspace_class.strip(b" \t").upper()
+    if c in OPEN_CLASSES:
+        for word in re.findall(rb"[A-Za-z0-9_\x80-\xff]+", name):
+            if len(word) < 2:
+                continue
+            for group, types in GROUP_TYPES.items():
+                if word.upper() in types:
+                    return group
     for group, classes in GROUP_CLASSES.items():
         if c in classes:
             return group
@@ -189,7 +201,7 @@ class Filter:
     def keeps(self, texts, warnings, first_line, lower_line):
         self.total += 1
         self.see(texts)
-        names = self.names(texts) | {group_of(texts["class"], texts["type"]).encode().upper()}
+        names = self.names(texts) | {group_of(texts["class"], texts["type"], texts["name"]).encode().upper()}
         kept = ((not self.only or any(w.upper() in names for w in self.only))
                 and not any(w.upper() in names for w in self.skip))
         if kept and self.below is not None:
@@ -455,7 +467,7 @@ class Warnings:
 # when it is valid UTF-8, else every byte is copied. A decoded value is brought to NFC and written
 # in the map's code page; a character the page lacks comes down to the nearest letter it has.
 CODE_PAGES = (1250, 1251, 1252, 1253, 1254, 1257)
-SUGGESTED = (1250, 1252, 1257, 1251, 1253, 1254)
+SUGGESTED = (1250, 1252, 1257, 1254, 1253, 1251)
 ENCODINGS = {"auto": "utf-8", "utf-8": "utf-8", "cp1250": "cp1250", "cp1251": "cp1251", "cp1252": "cp1252",
              "cp1253": "cp1253", "cp1254": "cp1254", "cp1257": "cp1257", "latin1": "latin-1"}
 DESCRIPTIONS = {"utf-8": b"UTF-8", "latin-1": b"Latin-1"}
@@ -685,16 +697,31 @@ class Fanout:
             report.add_file(text)
 
 
-def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto", code_page=1250, options=()):
+def convert(data, template=DEFAULT_TEMPLATE, name=b"input.txt", encoding="auto", code_page=None, options=()):
     """Returns the map's bytes and the standard error's bytes. options: the filters, as the
-    command line gives them (b"--below", b"FL100", ...)."""
+    command line gives them (b"--below", b"FL100", ...). code_page None: no --code-page."""
     return convert_each(data, template, name, [options], encoding, code_page)[0]
 
 
-def convert_each(data, template, name, option_sets, encoding="auto", code_page=1250, take=None):
-    """One conversion for each set of options, in one reading: a list of (map, standard error).
+def convert_each(data, template, name, option_sets, encoding="auto", code_page=None, take=None):
+    """One conversion for each set of options: a list of (map, standard error). Without a code
+    page, a UTF-8 file whose labels lost letters in 1250 is written in the first page of
+    SUGGESTED that holds them all, if any; its standard error is the one of 1250 without the note.
     take(texts, points), when given, is asked about each record the filters keep, and a record it
-    refuses is not written."""
+    refuses is not written (with a code page given)."""
+    if code_page is not None:
+        return [(m, e) for m, e, _ in convert_in(data, template, name, option_sets, encoding, code_page, False, take)]
+    results = []
+    for options, (m, e, page) in zip(option_sets, convert_in(data, template, name, option_sets, encoding, 1250, True)):
+        if page is not None:
+            m = convert_in(data, template, name, [options], encoding, page, False)[0][0]
+        results.append((m, e))
+    return results
+
+
+def convert_in(data, template, name, option_sets, encoding, code_page, open_page, take=None, tallies=None):
+    """One conversion in one page for each set of options, in one reading: a list of (map,
+    standard error, the page chosen instead or None)."""
     # The record under assembly. A header line starts a new record when the open one has a shape
     # line already, and AC and AN lines also when it has a line of their own kind.
     keyword_now = [b""]  # the keyword of the line being read
@@ -709,6 +736,7 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
     if encoding == "auto" and data.startswith(b"\xef\xbb\xbf"):
         mode[0] = "decode"
     bad = [False]
+    twice = [False]
     decoded = {}  # of the record under assembly: text key -> (lost, characters beyond ASCII)
 
     def store(key, value, cut=None):
@@ -720,10 +748,32 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
         bad[0] = bad[0] or not ok
         if cut:
             text = cut(text)
+        if codec == "utf-8":
+            text = mend(text)
         encoded, lost, characters = encode(text, code_page)
         st["texts"][key] = encoded
         if characters:
             decoded[key] = (lost, characters)
+
+    def mend(text):
+        """Text encoded twice as UTF-8: its characters as bytes of code page 1252 (Latin-1 for
+        those 1252 leaves out) that are valid UTF-8 beyond ASCII are read as that text."""
+        raw = bytearray()
+        for c in text:
+            try:
+                raw += c.encode("cp1252")
+            except UnicodeEncodeError:
+                if ord(c) >= 0x100:
+                    return text
+                raw.append(ord(c))
+        if max(raw, default=0) < 0x80:
+            return text
+        try:
+            inner = raw.decode("utf-8")
+        except UnicodeDecodeError:
+            return text
+        twice[0] = True
+        return unicodedata.normalize("NFC", inner)
 
     def count_label(texts, tally):
         fields = {"c": label_class_key(texts), "l": "lower", "h": "upper", "n": "name", "#": "comment"}
@@ -1029,6 +1079,10 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
             description = DESCRIPTIONS.get(codec, b"code page " + codec[2:].encode())
             warnings.add(number, keyword + b" line: not " + description + b", bad bytes written as ?: " +
                          quoted(line[len(keyword) + 1:]))
+        if twice[0]:
+            twice[0] = False
+            keyword = line.split(b" ")[0].split(b"\t")[0]
+            warnings.add(number, keyword + b" line: text was encoded twice as UTF-8, read as its inner text")
         if reason is None:
             continue
         keyword = KEYWORD_END.split(line, 1)[0]
@@ -1060,14 +1114,21 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
         out.append(TRAILER)
         if run["filters"].active():
             run["filters"].report(run["warnings"])
-        if tally["labels"]:
+        chosen = None
+        if open_page and tally["labels"] and codec == "utf-8":
+            holding = [page for page in SUGGESTED if all(has(page, c) for c in tally["characters"])]
+            if holding and holding[0] != code_page:
+                chosen = holding[0]
+        if tally["labels"] and chosen is None:
             n = tally["labels"]
             note = b"%d label%s lost letters that code page %d lacks (" % (n, b"" if n == 1 else b"s", code_page)
             note += b", ".join(shown(c) for c in tally["lost"]) + b"); "
             holding = [page for page in SUGGESTED if all(has(page, c) for c in tally["characters"])]
             note += b"--code-page %d holds them all" % holding[0] if holding else b"no code page holds them all"
             run["warnings"].note(note)
-        results.append((b"".join(out), run["warnings"].text()))
+        results.append((b"".join(out), run["warnings"].text(), chosen))
+        if tallies is not None:
+            tallies.append(dict(tally, mode=mode[0]))
     return results
 
 
@@ -1145,9 +1206,24 @@ def frame_of(points):
     return (lat0, first + (min(offsets) + max(offsets)) / 2, math.cos(lat0 * DEG_TO_RAD) * METRES_PER_DEG_LAT)
 
 
-def convert_files(files, keep_duplicates=False, map_name=b"airspace", code_page=1250):
+def convert_files(files, keep_duplicates=False, map_name=b"airspace", code_page=None):
     """files: a list of (name, data). Returns the map's bytes, each file's standard error, and
-    for each file the list of (earlier file's number, records left out)."""
+    for each file the list of (earlier file's number, records left out). Without a code page the
+    map's is 1250, or, when labels lost letters and no file's bytes are copied, the first page of
+    SUGGESTED that holds the letters of every file's labels."""
+    page = 1250 if code_page is None else code_page
+    tallies = []
+    result = convert_files_in(files, keep_duplicates, map_name, page, tallies)
+    if code_page is None and any(t["labels"] for t in tallies) and all(t["mode"] != "copy" for t in tallies):
+        characters = [c for t in tallies for c in t["characters"]]
+        holding = [p for p in SUGGESTED if all(has(p, c) for c in characters)]
+        if holding and holding[0] != page:
+            # Written again in that page; the warnings and notes are those of the first reading.
+            result = (convert_files_in(files, keep_duplicates, map_name, holding[0], [])[0],) + result[1:]
+    return result
+
+
+def convert_files_in(files, keep_duplicates, map_name, code_page, tallies):
     taken = {}  # key -> [(file number, points)]
     blocks, errors, counts = [], [], []
     for number, (name, data) in enumerate(files):
@@ -1166,7 +1242,7 @@ def convert_files(files, keep_duplicates=False, map_name=b"airspace", code_page=
             mine.append((key, points))
             return True
 
-        map_bytes, err = convert_each(data, DEFAULT_TEMPLATE, name, [()], "auto", code_page, take)[0]
+        map_bytes, err, _ = convert_in(data, DEFAULT_TEMPLATE, name, [()], "auto", code_page, False, take, tallies)[0]
         header = map_header(code_page)
         blocks.append(map_bytes[len(header):len(map_bytes) - len(TRAILER)])
         for key, points in mine:
@@ -1213,7 +1289,7 @@ def main(argv):
         name = args[i + 1].encode("utf-8", "surrogateescape")
         del args[i:i + 2]
     encoding = "auto"
-    code_page = 1250
+    code_page = None
     if "--encoding" in args:
         i = args.index("--encoding")
         encoding = args[i + 1]

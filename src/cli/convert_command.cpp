@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@
 #include "run/line_reader.h"
 #include "device/map_compiler.h"
 #include "files/replacing_file.h"
+#include "geojsonout/geojson_writer.h"
+#include "kmlout/kml_writer.h"
 #include "text/text_codec.h"
 
 namespace {
@@ -29,6 +32,8 @@ constexpr const char* WRITING_FAILED = "error: Unsuccessful file writing!\n";
 constexpr const char* CLOSING_FAILED = "error: Unsuccessful file closing!\n";
 constexpr const char* MAP_IS_INPUT = "error: The map would replace the input!\n";
 constexpr const char* PREVIEW_IS_INPUT = "error: The preview would replace the input!\n";
+constexpr const char* GEOJSON_IS_INPUT = "error: The GeoJSON file would replace the input!\n";
+constexpr const char* KML_IS_INPUT = "error: The KML file would replace the input!\n";
 constexpr const char* TYP_IS_INPUT = "error: The TYP file would replace the input!\n";
 constexpr const char* IMAGE_IS_INPUT = "error: The device map would replace the input!\n";
 constexpr const char* MKGMAP_NOT_FOUND = "error: mkgmap not found!\n";
@@ -87,10 +92,29 @@ struct map_target {
     bool none = false;  // --check
 };
 
-void abandon(map_target& map, replacing_file& preview, replacing_file& typ, const run_options& options) {
+// The GeoJSON and the KML file: written as the records come, like the preview, and put in place
+// after it.
+struct beside_file {
+    bool wanted = false;
+    std::string name;
+    const char* is_input = nullptr;  // the message when it would replace the input
+    std::string_view what;           // "GeoJSON file", for the reasons
+    replacing_file file;
+};
+
+using beside_files = std::array<beside_file, 2>;
+
+void abandon_beside(beside_files& files) {
+    for (beside_file& f : files) {
+        if (f.wanted && f.file.file != nullptr) abandon_replacing(f.file);
+    }
+}
+
+void abandon(map_target& map, replacing_file& preview, replacing_file& typ, beside_files& files, const run_options& options) {
     if (!map.none && !map.to_standard_output) abandon_replacing(map.file);
     if (options.svg) abandon_replacing(preview);
     if (options.typ) abandon_replacing(typ);
+    abandon_beside(files);
 }
 
 // Writes the TYP file into its temporary file; false, with its error, when writing failed.
@@ -162,6 +186,21 @@ int run_convert(const run_options& options) {
         std::fclose(input);
         return fail(messages, TYP_IS_INPUT, "TYP file " + typ_name + " is the input file itself");
     }
+    beside_files beside;
+    beside[0].wanted = options.geojson;
+    beside[0].name = options.geojson ? derive_geojson_name(options.map_name) : std::string();
+    beside[0].is_input = GEOJSON_IS_INPUT;
+    beside[0].what = "GeoJSON file";
+    beside[1].wanted = options.kml;
+    beside[1].name = options.kml ? derive_kml_name(options.map_name) : std::string();
+    beside[1].is_input = KML_IS_INPUT;
+    beside[1].what = "KML file";
+    for (const beside_file& f : beside) {
+        if (f.wanted && replaces_input(options, input, f.name)) {
+            std::fclose(input);
+            return fail(messages, f.is_input, std::string(f.what).append(" ").append(f.name).append(" is the input file itself"));
+        }
+    }
     const std::string image_name = options.img ? derive_image_name(options.map_name) : std::string();
     if (options.img && replaces_input(options, input, image_name)) {
         std::fclose(input);
@@ -192,6 +231,17 @@ int run_convert(const run_options& options) {
         std::fclose(input);
         return fail(messages, OPENING_FAILED, because("cannot create TYP file", typ_name, error));
     }
+    for (beside_file& f : beside) {
+        if (f.wanted && !open_replacing(f.file, f.name)) {
+            const int error = errno;
+            abandon_replacing(map_file.file);
+            if (options.svg) abandon_replacing(preview_file);
+            if (options.typ) abandon_replacing(typ_file);
+            abandon_beside(beside);
+            std::fclose(input);
+            return fail(messages, OPENING_FAILED, because(std::string("cannot create ").append(f.what), f.name, error));
+        }
+    }
 
     map_output map;
     if (map_file.to_standard_output) {
@@ -204,7 +254,14 @@ int run_convert(const run_options& options) {
     preview_output preview;
     preview.bytes.file = preview_file.file;
     preview.code_page = options.map.code_page;
+    geojson_output geojson;
+    geojson.bytes.file = beside[0].file.file;
+    geojson.source_name = input_name;
+    kml_output kml;
+    kml.bytes.file = beside[1].file.file;
     conversion_state state;
+    // The GeoJSON and the KML file are UTF-8: the records keep their texts in Unicode too.
+    if (options.geojson || options.kml) state.unicode_code_page = &text.output.characters;
     state.label_template = options.label_template;
     state.geodesic = options.geodesic;
     state.label_fields = options.label_fields;
@@ -218,6 +275,8 @@ int run_convert(const run_options& options) {
     conversion_outputs outputs;
     if (!map_file.none) outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
+    if (options.geojson) outputs.geojson = &geojson;
+    if (options.kml) outputs.kml = &kml;
     outputs.warnings = &warnings;
     outputs.map_header = &options.map;
     record_filter filter;
@@ -227,21 +286,28 @@ int run_convert(const run_options& options) {
     }
     convert(reader, state, outputs);
     int typ_error = 0;
-    const bool typ_failed = options.typ && !reader.failed && !map.failed && !preview.bytes.failed &&
+    const block_output* const beside_bytes[] = {&geojson.bytes, &kml.bytes};
+    const bool beside_failed = beside_bytes[0]->failed || beside_bytes[1]->failed;
+    const bool typ_failed = options.typ && !reader.failed && !map.failed && !preview.bytes.failed && !beside_failed &&
                             !write_typ_file(typ_file, options.device, typ_error);
 
-    if (reader.failed || map.failed || preview.bytes.failed || typ_failed) {
-        abandon(map_file, preview_file, typ_file, options);
+    if (reader.failed || map.failed || preview.bytes.failed || beside_failed || typ_failed) {
+        abandon(map_file, preview_file, typ_file, beside, options);
         std::fclose(input);
         if (reader.failed) return fail(messages, READING_FAILED, because("cannot read input", input_name, reader.error));
         if (map.failed) return fail(messages, WRITING_FAILED, because("cannot write map", map_name, map.error));
         if (typ_failed) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, typ_error));
+        for (std::size_t i = 0; i < beside.size(); ++i) {
+            if (beside_bytes[i]->failed) {
+                return fail(messages, WRITING_FAILED, because(std::string("cannot write ").append(beside[i].what), beside[i].name, beside_bytes[i]->error));
+            }
+        }
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
     }
     if ((options.strict || options.check) && warnings.count > 0) {
         // The warnings and their count on standard error say why. On standard output the map
         // has gone out already: the status is what tells its reader.
-        abandon(map_file, preview_file, typ_file, options);
+        abandon(map_file, preview_file, typ_file, beside, options);
         std::fclose(input);
         std::fputs(STRICT_FAILED, messages);
         std::fflush(messages);
@@ -256,13 +322,23 @@ int run_convert(const run_options& options) {
         const int error = errno;
         if (options.svg) abandon_replacing(preview_file);
         if (options.typ) abandon_replacing(typ_file);
+        abandon_beside(beside);
         return fail(messages, CLOSING_FAILED, because("cannot write map", map_name, error));
     }
     // The map is complete and in place; a preview that can't follow it is a failed run.
     if (options.svg && !commit_replacing(preview_file)) {
         const int error = errno;
         if (options.typ) abandon_replacing(typ_file);
+        abandon_beside(beside);
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, error));
+    }
+    for (beside_file& f : beside) {
+        if (f.wanted && !commit_replacing(f.file)) {
+            const int error = errno;
+            if (options.typ) abandon_replacing(typ_file);
+            abandon_beside(beside);
+            return fail(messages, WRITING_FAILED, because(std::string("cannot write ").append(f.what), f.name, error));
+        }
     }
     if (options.typ && !commit_replacing(typ_file)) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, errno));
     // The map is complete and in place even when only the input failed to close.

@@ -36,6 +36,8 @@ struct run_options {
     std::string input_name;
     std::string map_name;  // -o MAP, or the name derived from the input's; "-": standard output
     bool svg = false;      // --svg: a preview beside the map
+    bool geojson = false;  // --geojson: the airspaces as GeoJSON beside the map
+    bool kml = false;      // --kml: the airspaces as 3D volumes in KML beside the map
     bool strict = false;   // --strict: any warning fails the run
     bool check = false;    // --check: warnings as with --strict, and no map at all
     bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
@@ -66,3 +68,7 @@ std::string derive_image_name(std::string_view map_name);
 
 // The preview beside the map: europe.mp -> europe.svg; a name not ending in .mp gets .svg added.
 std::string derive_preview_name(std::string_view map_name);
+
+// The GeoJSON and the KML file beside the map, named as the preview is: europe.geojson, europe.kml.
+std::string derive_geojson_name(std::string_view map_name);
+std::string derive_kml_name(std::string_view map_name);

@@ -27,17 +27,17 @@ constexpr std::uint8_t NARROW = 2;
 // Colours after common airspace charts: prohibited, restricted and danger areas in reds,
 // controlled airspace in blues, the rest in greens and greys.
 constexpr std::array<group_style, GROUP_COUNT> DAY_GROUPS = {{
-    {"prohibited", "Prohibited (P)", "#990000", INTERNATIONAL_BOUNDARY, WIDEST, {}},
-    {"restricted", "Restricted (R)", "#dd1111", STATE_BOUNDARY, WIDEST, {}},
-    {"danger", "Danger (Q)", "#ee6622", COUNTY_BOUNDARY, WIDEST, {}},
-    {"ctr", "Control zone (CTR)", "#0b3d91", POWER_LINE, WIDE, {}},
-    {"tma", "Control area (TMA, CTA)", "#1f6fd1", PIPELINE, WIDE, {}},
-    {"controlled", "Controlled (A to E)", "#5b9be6", RIVER, NARROW, {}},
-    {"gliding", "Gliding (W, GP, GS, GSEC)", "#2e8b3a", STREAM, NARROW, {}},
-    {"mandatory", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", INTERMITTENT_STREAM, NARROW, {}},
-    {"uncontrolled", "Uncontrolled (F, G)", "#7fae3e", SHORELINE, NARROW, {}},
-    {"fir", "Flight information (FIR)", "#555555", TIME_ZONE, NARROW, {}},
-    {"other", "Other", "#909090", RUNWAY, NARROW, {}},
+    {"prohibited", "prohibited", "Prohibited (P)", "#990000", INTERNATIONAL_BOUNDARY, WIDEST, {}},
+    {"restricted", "restricted", "Restricted (R)", "#dd1111", STATE_BOUNDARY, WIDEST, {}},
+    {"danger", "danger", "Danger (Q)", "#ee6622", COUNTY_BOUNDARY, WIDEST, {}},
+    {"ctr", "control zone", "Control zone (CTR)", "#0b3d91", POWER_LINE, WIDE, {}},
+    {"tma", "control area", "Control area (TMA, CTA)", "#1f6fd1", PIPELINE, WIDE, {}},
+    {"controlled", "controlled", "Controlled (A to E)", "#5b9be6", RIVER, NARROW, {}},
+    {"gliding", "gliding", "Gliding (W, GP, GS, GSEC)", "#2e8b3a", STREAM, NARROW, {}},
+    {"mandatory", "radio or transponder", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", INTERMITTENT_STREAM, NARROW, {}},
+    {"uncontrolled", "uncontrolled", "Uncontrolled (F, G)", "#7fae3e", SHORELINE, NARROW, {}},
+    {"fir", "flight information", "Flight information (FIR)", "#555555", TIME_ZONE, NARROW, {}},
+    {"other", "other", "Other", "#909090", RUNWAY, NARROW, {}},
 }};
 
 // The night colour is the day colour at this share of its brightness.

@@ -1,6 +1,7 @@
 // The record every room shares: run settings, the airspace under assembly and the finished one.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,6 +52,7 @@ struct text_characters {
     record_text field = nullptr;
     std::u32string lost;
     std::u32string characters;
+    std::string unicode;  // the whole value in UTF-8, when the run keeps the texts in Unicode
 };
 
 // A run of the outline's points, [first, end), that is drawn as a block of its own.
@@ -73,6 +75,10 @@ struct finished_record {
     // Empty when it crosses nowhere: then the whole outline is the one piece.
     std::vector<outline_piece> pieces;
     bool single_point = false;  // every point of the outline is written as the same one
+    // The texts and the label in UTF-8, for the outputs that are not written in the map's code
+    // page; empty unless the run keeps them (conversion_state::unicode_code_page).
+    record_texts unicode_texts;
+    std::string unicode_label;
 };
 
 inline std::size_t piece_count(const finished_record& record) { return record.pieces.empty() ? 1 : record.pieces.size(); }
@@ -124,6 +130,9 @@ struct conversion_state {
     std::int32_t steps_per_turn = STEPS_PER_TURN;
     text_codec* text = nullptr;  // none: header values are copied byte for byte
     bool geodesic = false;  // circles and arcs on the WGS84 ellipsoid instead of a flat earth
+    // The characters of the map's code page, by byte, when the finished record keeps its texts in
+    // UTF-8 too: the bytes that are not decoded (an 8-bit file) are read in it. None: it keeps none.
+    const std::array<char32_t, 256>* unicode_code_page = nullptr;
 
     // The line being read, counted from 1, so that a record knows where it stands.
     std::size_t line_number = 0;

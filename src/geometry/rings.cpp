@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "geometry/constants.h"
-#include "geometry/planar.h"
 
 namespace {
 
@@ -30,22 +29,19 @@ std::size_t distinct_corners(const std::vector<geo_point>& points, bool off_meri
     return corners;
 }
 
-// GEOS reads the ring in longitude and latitude; a ring it can't tell is left as it is.
+// By the sign of the ring's area, as RFC 7946's validators tell the winding. GEOS's test answers
+// by the turn at the northernmost point, which for the rings of real files that double back on
+// themselves or touch themselves disagrees with the area's sign.
 void make_counter_clockwise(outline_rings& rings, outline_piece ring) {
-    const std::size_t n = ring.end - ring.first;
-    if (n < LEAST_RING_POINTS) return;
-    rings.coordinates.clear();
-    for (std::size_t i = ring.first; i < ring.end; ++i) {
-        rings.coordinates.push_back(rings.points[i].longitude);
-        rings.coordinates.push_back(rings.points[i].latitude);
+    const geo_point& origin = rings.points[ring.first];
+    double twice_area = 0.0;
+    for (std::size_t i = ring.first; i + 1 < ring.end; ++i) {
+        const geo_point& a = rings.points[i];
+        const geo_point& b = rings.points[i + 1];
+        twice_area += (a.longitude - origin.longitude) * (b.latitude - origin.latitude) -
+                      (b.longitude - origin.longitude) * (a.latitude - origin.latitude);
     }
-    GEOSContextHandle_t context = geos_context();
-    GEOSCoordSequence* sequence = GEOSCoordSeq_copyFromBuffer_r(context, rings.coordinates.data(), static_cast<unsigned>(n), 0, 0);
-    if (sequence == nullptr) return;
-    char counter_clockwise = 1;
-    const int told = GEOSCoordSeq_isCCW_r(context, sequence, &counter_clockwise);
-    GEOSCoordSeq_destroy_r(context, sequence);
-    if (told == 1 && counter_clockwise == 0) {
+    if (twice_area < 0.0) {
         std::reverse(rings.points.begin() + static_cast<std::ptrdiff_t>(ring.first), rings.points.begin() + static_cast<std::ptrdiff_t>(ring.end));
     }
 }

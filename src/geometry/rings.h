@@ -17,7 +17,6 @@ struct outline_rings {
     bool cut = false;  // the outline crosses the antimeridian
     std::vector<geo_point> points;
     std::vector<outline_piece> parts;  // the rings or lines, each a run of the points
-    std::vector<double> coordinates;   // reused for GEOS
 };
 
 // The record's outline as rings: the map's points, in the map's order or the reverse. A polygon

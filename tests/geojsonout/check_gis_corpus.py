@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Every real OpenAir file of the corpus to GeoJSON and KML: each GeoJSON file checked against
+RFC 7946's rules, the schema and the map's outlines, and both files read back by GDAL with one
+feature per map record.
+
+usage: check_gis_corpus.py ZELKOR CORPUS_DIR WORKDIR (ZELKOR_CORPUS_DIR in the environment wins)
+"""
+import glob
+import json
+import os
+import shutil
+import subprocess
+import sys
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gis_rules import check_collection, map_blocks, ogr_feature_count, same_outline  # noqa: E402
+
+
+def check_file(zelkor, source, work):
+    stem = os.path.splitext(os.path.basename(source))[0]
+    problems = []
+    result = subprocess.run([zelkor, "--geojson", "--kml", "-o", os.path.join(work, stem + ".mp"), source],
+                            capture_output=True)
+    if result.returncode != 0:
+        return [f"{stem}: the conversion failed"]
+    blocks = map_blocks(os.path.join(work, stem + ".mp"))
+    text = open(os.path.join(work, stem + ".geojson"), encoding="utf-8").read()
+    problems += [f"{stem}: {p}" for p in check_collection(text)[:5]]
+    features = json.loads(text)["features"]
+    if len(features) != len(blocks):
+        problems.append(f"{stem}: {len(features)} features for {len(blocks)} map records")
+    else:
+        wrong = [f["properties"]["source"] for f, (_, pieces) in zip(features, blocks) if not same_outline(f["geometry"], pieces)]
+        if wrong:
+            problems.append(f"{stem}: {len(wrong)} geometries differ from the map's outline, the first at {wrong[0]}")
+    if shutil.which("ogrinfo"):
+        for suffix in (".geojson", ".kml"):
+            count = ogr_feature_count(os.path.join(work, stem + suffix))
+            if count != len(blocks):
+                problems.append(f"{stem}{suffix}: ogrinfo reads {count} features, the map has {len(blocks)} records")
+    return problems
+
+
+def main():
+    zelkor, corpus, work = sys.argv[1], os.environ.get("ZELKOR_CORPUS_DIR") or sys.argv[2], sys.argv[3]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    sources = sorted(glob.glob(os.path.join(corpus, "*.txt")))
+    if not sources:
+        print(f"SKIPPED: no OpenAir corpus at {corpus} (give a folder of OpenAir .txt files as "
+              "ZELKOR_CORPUS_DIR=DIR in the environment of ctest, or to cmake as -DZELKOR_CORPUS_DIR=DIR)")
+        return 77
+    if not shutil.which("ogrinfo"):
+        print("NOTE: ogrinfo is not on PATH (sudo apt-get install -y gdal-bin): GDAL's reading is not checked")
+    with ThreadPoolExecutor(max_workers=2) as pool:
+        problems = [p for found in pool.map(lambda s: check_file(zelkor, s, work), sources) for p in found]
+    for p in problems:
+        print("FAIL: " + p)
+    if problems:
+        return 1
+    print(f"ok   {len(sources)} corpus files to GeoJSON and KML")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -29,7 +29,7 @@ features=$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["
 sandbox=()
 if [ "$(id -u)" -eq 0 ]; then sandbox=(--no-sandbox); fi  # Chromium's sandbox refuses to run as root
 action=(--dump-dom)
-[ -n "$picture" ] && action=(--screenshot="$picture" --window-size=900,700)
+[ -n "$picture" ] && action=(--screenshot="$picture" --window-size=420,640)
 timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking \
   --disable-component-update --disable-sync --allow-file-access-from-files --user-data-dir="$work/profile" \
   "${sandbox[@]}" --virtual-time-budget=5000 "${action[@]}" "file://$work/page/index.html" >"$work/dom.html" 2>"$work/chromium.log"

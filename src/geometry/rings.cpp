@@ -131,9 +131,20 @@ void cut_polygon(const finished_record& record, outline_rings& rings) {
     std::vector<chain> chains = chains_of(record);
     close_along_meridian(rings, chains, HALF_TURN_DEG);
     close_along_meridian(rings, chains, -HALF_TURN_DEG);
-    // A chain from one side to the other goes round a pole; it is closed as it stands.
-    for (const chain& c : chains) {
-        if (!c.used) add_ring(rings, c.points);
+    // A chain from one side to the other goes round a pole: it is closed over the pole nearer
+    // its points, along both sides of the meridian.
+    for (chain& c : chains) {
+        if (c.used) continue;
+        const geo_point front = c.points.front();
+        const geo_point back = c.points.back();
+        if (std::fabs(front.longitude) == HALF_TURN_DEG && std::fabs(back.longitude) == HALF_TURN_DEG && front.longitude != back.longitude) {
+            double latitude_sum = 0.0;
+            for (const geo_point& p : c.points) latitude_sum += p.latitude;
+            const double pole = latitude_sum >= 0.0 ? QUARTER_TURN_DEG : -QUARTER_TURN_DEG;
+            c.points.push_back({pole, back.longitude});
+            c.points.push_back({pole, front.longitude});
+        }
+        add_ring(rings, c.points);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "run/conversion.h"
 #include "run/line_reader.h"
 #include "device/map_compiler.h"
+#include "common/utf8.h"
 #include "files/replacing_file.h"
 #include "geojsonout/geojson_writer.h"
 #include "kmlout/kml_writer.h"
@@ -256,7 +257,7 @@ int run_convert(const run_options& options) {
     preview.code_page = options.map.code_page;
     geojson_output geojson;
     geojson.bytes.file = beside[0].file.file;
-    geojson.source_name = input_name;
+    geojson.source_name = valid_utf8(input_name);  // a file's name is bytes
     kml_output kml;
     kml.bytes.file = beside[1].file.file;
     conversion_state state;

@@ -227,6 +227,9 @@ void keep_unicode_texts(conversion_state& state) {
     } else {
         expand_label(state.label_template, done.unicode_texts, done.unicode_label);
     }
+    // The template's own bytes come from the command line: UTF-8 as a rule, else read as the
+    // map reads them.
+    if (!is_valid_utf8(done.unicode_label)) done.unicode_label = valid_utf8(done.unicode_label, &page);
     // The map's label counts bytes, one a character of its code page.
     if (state.label_length > 0) {
         const std::size_t bytes = done.unicode_label.size();

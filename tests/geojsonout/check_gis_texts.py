@@ -22,6 +22,8 @@ CASES = [
     ("--encoding cp1253: decoded, not brought to the map's code page", b"\xc1\xe8\xde\xed\xe1", ["--encoding", "cp1253"], "Αθήνα", "R GND - Αθήνα"),
     ("UTF-8 beyond every code page", "Ωmega ☂".encode(), [], "Ωmega ☂", "R GND - Ωmega ☂"),
     ("--label-length counts characters", "Łódź Tower".encode(), ["--label", "{name}", "--label-length", "5"], "Łódź Tower", "Łódź"),
+    ("a template's own UTF-8 letters", "Łódź".encode(), ["--template", "n – c"], "Łódź", "Łódź – R"),
+    ("a template's bytes that are no UTF-8, read as the map reads them", "Łódź".encode(), ["--template", b"n \xe8 c"], "Łódź", "Łódź č R"),
     ("quotes, backslashes and controls escaped", b'say "hi" \\ \x01 \tend', [], 'say "hi" \\ \x01 \tend', 'R GND - say "hi" \\ \x01 \tend'),
 ]
 

@@ -1,9 +1,9 @@
 #include "cli/convert_command.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>

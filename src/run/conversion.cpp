@@ -11,10 +11,12 @@ namespace {
 
 bool map_failed(const conversion_outputs& outputs) { return outputs.map != nullptr && outputs.map->failed; }
 
-bool writing_failed(const conversion_outputs& outputs) {
-    return map_failed(outputs) || (outputs.preview != nullptr && outputs.preview->bytes.failed) ||
+bool beside_failed(const conversion_outputs& outputs) {
+    return (outputs.preview != nullptr && outputs.preview->bytes.failed) ||
            (outputs.geojson != nullptr && outputs.geojson->bytes.failed) || (outputs.kml != nullptr && outputs.kml->bytes.failed);
 }
+
+bool writing_failed(const conversion_outputs& outputs) { return map_failed(outputs) || beside_failed(outputs); }
 
 // False once another output than the map has failed. The map's failures are checked at every
 // line, as before.
@@ -27,7 +29,7 @@ bool write_finished(conversion_outputs& outputs, const conversion_state& state) 
     if (outputs.preview != nullptr) write_preview_record(*outputs.preview, state.finished);
     if (outputs.geojson != nullptr) write_geojson_record(*outputs.geojson, state.finished);
     if (outputs.kml != nullptr) write_kml_record(*outputs.kml, state.finished);
-    return !writing_failed(outputs);
+    return !beside_failed(outputs);
 }
 
 // A record that ended: written when it has points, and named on standard error when it lacks

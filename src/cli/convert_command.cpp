@@ -41,6 +41,7 @@ constexpr const char* MKGMAP_NOT_FOUND = "error: mkgmap not found!\n";
 constexpr const char* COMPILER_FAILED = "error: The map compiler failed!\n";
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
 constexpr const char* CODE_PAGE_MISSING = "error: Code page not available!\n";
+constexpr const char* STANDARD_OUTPUT_CLOSED = "error: Standard output is closed!\n";
 
 // The fixed message, and the reason on standard error.
 int fail(std::FILE* messages, const char* message, const std::string& reason) {
@@ -153,6 +154,10 @@ std::FILE* message_stream(const run_options& options) { return writes_standard_o
 
 int run_convert(const run_options& options) {
     std::FILE* const messages = message_stream(options);
+    // A map on standard output would go nowhere, and the run would pass for a success.
+    if (writes_standard_output(options) && options.standard_output_closed) {
+        return fail(messages, STANDARD_OUTPUT_CLOSED, "the map goes to standard output, which was closed when zelkor started");
+    }
     install_interrupt_handlers();
     // Before any file is touched: a system whose iconv(3) lacks the code pages can't write labels.
     text_codec text;

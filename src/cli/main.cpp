@@ -1,6 +1,10 @@
 // zelkor: converts an OpenAir airspace file into a Polish-format map source file.
+#include <cerrno>
 #include <cstdio>
 #include <new>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "cli/convert_command.h"
 #include "cli/options.h"
@@ -11,6 +15,23 @@ namespace {
 
 constexpr const char* OUT_OF_MEMORY = "error: Out of memory!\n";
 constexpr int EXIT_FAILED = 1;
+
+constexpr int STANDARD_STREAMS = 3;
+
+// A standard stream that was closed is opened on /dev/null, so that no file of the run takes its
+// number: a map opened as descriptor 2 would take the warnings in. Returns whether standard
+// output was closed.
+bool open_closed_standard_streams() {
+    bool output_closed = false;
+    for (int fd = 0; fd < STANDARD_STREAMS; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == STDOUT_FILENO) output_closed = true;
+        // The lowest free number is this one; should it fail, the file is left as it is.
+        const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened != -1 && opened != fd) close(opened);
+    }
+    return output_closed;
+}
 
 int dispatch(const run_options& options) {
     switch (options.action) {
@@ -26,9 +47,11 @@ int dispatch(const run_options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool output_closed = open_closed_standard_streams();
     run_options options;
     try {
         options = parse_options(argc, argv);
+        options.standard_output_closed = output_closed;
         return dispatch(options);
     } catch (const std::bad_alloc&) {
         // Whatever was half written goes; an existing map stays as it was.

@@ -59,6 +59,13 @@ bool read_id(std::string_view text, std::uint16_t& id) {
     return true;
 }
 
+// Characters of UTF-8 text: every byte but those that continue a character.
+std::size_t character_count(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 bool holds_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // Each sets what its option stands for; false when the value is refused.
@@ -375,6 +382,11 @@ run_options parse_options(int argc, const char* const* argv) {
     if (options.typ) options.map.types = true;
     if (options.typ && options.check) return refuse(options, CHECK_BUILDS_NO_DEVICE_MAP);
     if (options.typ && writes_standard_output(options)) return refuse(options, DEVICE_MAP_NEEDS_MAP_FILE);
+    // mkgmap would refuse it as the description only after the map and the TYP file are written.
+    if (options.img && character_count(options.map.name) > MAX_DEVICE_MAP_NAME) {
+        return refuse(options, "error: --map-name is longer than the " + std::to_string(MAX_DEVICE_MAP_NAME) +
+                                   " characters that a device map (--img) takes!\n");
+    }
     options.action = command::convert;
     return options;
 }

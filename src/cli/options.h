@@ -50,7 +50,11 @@ struct run_options {
     std::size_t label_length = 0;  // --label-length N; 0 for no limit
     input_encoding encoding = input_encoding::automatic;  // --encoding NAME
     filter_settings filters;  // --below, --only, --skip
+    bool standard_output_closed = false;  // descriptor 1 was closed when the program started
 };
+
+// The longest map name (--map-name) that mkgmap takes as a device map's description.
+constexpr std::size_t MAX_DEVICE_MAP_NAME = 50;
 
 run_options parse_options(int argc, const char* const* argv);
 

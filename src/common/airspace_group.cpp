@@ -27,13 +27,13 @@ constexpr std::uint8_t NARROW = 2;
 // Colours after common airspace charts: prohibited, restricted and danger areas in reds,
 // controlled airspace in blues, the rest in greens and greys.
 constexpr std::array<group_style, GROUP_COUNT> DAY_GROUPS = {{
-    {"prohibited", "prohibited", "Prohibited (P)", "#990000", INTERNATIONAL_BOUNDARY, WIDEST, {}},
+    {"prohibited", "prohibited", "Prohibited (P, GP)", "#990000", INTERNATIONAL_BOUNDARY, WIDEST, {}},
     {"restricted", "restricted", "Restricted (R)", "#dd1111", STATE_BOUNDARY, WIDEST, {}},
     {"danger", "danger", "Danger (Q)", "#ee6622", COUNTY_BOUNDARY, WIDEST, {}},
     {"ctr", "control zone", "Control zone (CTR)", "#0b3d91", POWER_LINE, WIDE, {}},
     {"tma", "control area", "Control area (TMA, CTA)", "#1f6fd1", PIPELINE, WIDE, {}},
     {"controlled", "controlled", "Controlled (A to E)", "#5b9be6", RIVER, NARROW, {}},
-    {"gliding", "gliding", "Gliding (W, GP, GS, GSEC)", "#2e8b3a", STREAM, NARROW, {}},
+    {"gliding", "gliding", "Gliding (W, GS, GSEC)", "#2e8b3a", STREAM, NARROW, {}},
     {"mandatory", "radio or transponder", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", INTERMITTENT_STREAM, NARROW, {}},
     {"uncontrolled", "uncontrolled", "Uncontrolled (F, G)", "#7fae3e", SHORELINE, NARROW, {}},
     {"fir", "flight information", "Flight information (FIR)", "#555555", TIME_ZONE, NARROW, {}},
@@ -81,13 +81,13 @@ struct word_entry {
     airspace_group group;
 };
 
-// Classes as AC lines write them.
+// Classes as AC lines write them. GP is closed to gliders: a glider pilot's prohibited area.
 constexpr word_entry CLASSES[] = {
     {"P", airspace_group::prohibited},  {"R", airspace_group::restricted},  {"Q", airspace_group::danger},
     {"CTR", airspace_group::ctr},       {"TMA", airspace_group::tma},       {"CTA", airspace_group::tma},
     {"A", airspace_group::controlled},  {"B", airspace_group::controlled},  {"C", airspace_group::controlled},
     {"D", airspace_group::controlled},  {"E", airspace_group::controlled},  {"W", airspace_group::gliding},
-    {"GP", airspace_group::gliding},    {"GS", airspace_group::gliding},    {"GSEC", airspace_group::gliding},
+    {"GP", airspace_group::prohibited}, {"GS", airspace_group::gliding},    {"GSEC", airspace_group::gliding},
     {"RMZ", airspace_group::mandatory}, {"TMZ", airspace_group::mandatory}, {"F", airspace_group::uncontrolled},
     {"G", airspace_group::uncontrolled}, {"FIR", airspace_group::fir},
 };

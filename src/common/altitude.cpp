@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class word_kind : unsigned char { feet, metres, sea_level, ground };
+enum class word_kind : unsigned char { feet, metres, sea_level, ground, standard };
 
 struct limit_word {
     std::string_view text;  // upper case
@@ -22,7 +22,7 @@ struct limit_word {
 constexpr limit_word WORDS_AFTER_A_NUMBER[] = {
     {"AMSL", word_kind::sea_level}, {"ASFC", word_kind::ground}, {"MSL", word_kind::sea_level},
     {"AGL", word_kind::ground},     {"GND", word_kind::ground},  {"SFC", word_kind::ground},
-    {"FT", word_kind::feet},        {"M", word_kind::metres},
+    {"FT", word_kind::feet},        {"M", word_kind::metres},  {"STD", word_kind::standard},
 };
 
 constexpr std::string_view GROUND_WORDS[] = {"GND", "SFC"};
@@ -95,10 +95,12 @@ bool take_words(std::string_view text, bool reference_allowed, word_kind& unit, 
     return true;
 }
 
+// A height on the standard pressure (STD) is a pressure altitude: 9500ft STD is FL 95.
 altitude height(double number, word_kind unit, word_kind reference) {
     const double feet = unit == word_kind::metres ? number * FEET_PER_METRE : number;
-    return {reference == word_kind::ground ? altitude_reference::ground : altitude_reference::sea_level, feet,
-            unit == word_kind::metres ? altitude_unit::metres : altitude_unit::feet, number};
+    const altitude_unit written = unit == word_kind::metres ? altitude_unit::metres : altitude_unit::feet;
+    if (reference == word_kind::standard) return {altitude_reference::flight_level, feet, written, number};
+    return {reference == word_kind::ground ? altitude_reference::ground : altitude_reference::sea_level, feet, written, number};
 }
 
 }  // namespace

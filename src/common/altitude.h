@@ -25,7 +25,7 @@ constexpr double FEET_PER_METRE = 1 / 0.3048;
 constexpr double FEET_PER_FLIGHT_LEVEL = 100;
 
 // Reads "FL95", "FL 095", "GND", "SFC", "3500ft AMSL", "2900AMSL FT", "1000 ft ASFC", "900m AGL",
-// "UNL", "UNLIMITED FT": letters in any case, the unit and the reference after the number in
+// "UNL", "UNLIMITED FT", "9500ft STD" (a pressure altitude: FL 95): letters in any case, the unit and the reference after the number in
 // either order, with blanks between them or none, blanks and tabs at either end. A number
 // without a unit is in feet, without a reference above sea level.
 altitude read_altitude(std::string_view text);

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::string_view UNCLASSIFIED = "UNC";
+constexpr std::string_view UNCLASSIFIED_WHOLE = "UNCLASSIFIED";
 
 // Hands the texts over to the finished record and leaves those of the next record empty. Texts
 // are short: copying them into buffers that are already there costs less than trading the
@@ -45,7 +46,7 @@ namespace {
 
 record_text label_class_text(const record_texts& texts) {
     const std::string_view bare_class = strip_blanks(texts.airspace_class);
-    if ((bare_class.empty() || same_word(bare_class, UNCLASSIFIED)) && !strip_blanks(texts.type).empty()) return &record_texts::type;
+    if ((bare_class.empty() || same_word(bare_class, UNCLASSIFIED) || same_word(bare_class, UNCLASSIFIED_WHOLE)) && !strip_blanks(texts.type).empty()) return &record_texts::type;
     return &record_texts::airspace_class;
 }
 
@@ -244,12 +245,15 @@ bool finish_record(conversion_state& state) {
     finished_record& done = state.finished;
     hand_over(state.texts, done.texts);
     done.first_line = state.first_line;
+    done.first_keyword = state.first_keyword;
     done.name_line = state.has_name ? state.name_line : 0;
     done.lower_line = state.lower_line;
     state.record_open = false;
     done.points.clear();
     done.pieces.clear();
     done.single_point = false;
+    done.several_shapes = false;
+    done.airway = state.point_list.empty() && state.has_airway;
     // Without a point there is no outline to draw, and any point written would be invented.
     if (state.point_list.empty()) {
         state.decoded_values.clear();
@@ -274,11 +278,8 @@ bool finish_record(conversion_state& state) {
         state.decoded_values.clear();
     }
     done.group = group_of(done.texts.airspace_class, done.texts.type);
-    const geo_point first = state.point_list.front();
-    state.point_list.push_back(first);  // the outline is closed
-    std::swap(done.points, state.point_list);
+    finish_outline(done, state.point_list, state.shape_starts);
     state.point_list.clear();
-    done.single_point = is_single_point(done.points);
-    cut_at_antimeridian(done);
+    state.shape_starts.clear();
     return true;
 }

@@ -1,6 +1,7 @@
 // The record every room shares: run settings, the airspace under assembly and the finished one.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,10 +56,30 @@ struct text_characters {
     std::string unicode;  // the whole value in UTF-8, when the run keeps the texts in Unicode
 };
 
+// A line's keyword, kept after its line: the keywords that start records have at most three
+// bytes, and the first three of the line are kept.
+struct line_key {
+    std::array<char, 3> bytes{};
+    std::uint8_t size = 0;
+};
+
+inline void keep_keyword(line_key& key, std::string_view line) {
+    key.size = static_cast<std::uint8_t>(std::min(line.size(), key.bytes.size()));
+    std::copy_n(line.begin(), key.size, key.bytes.begin());
+}
+
+// The keyword: the kept bytes before a blank or a tab.
+inline std::string_view keyword_text(const line_key& key) {
+    std::size_t size = 0;
+    while (size < key.size && key.bytes[size] != ' ' && key.bytes[size] != '\t') ++size;
+    return {key.bytes.data(), size};
+}
+
 // A run of the outline's points, [first, end), that is drawn as a block of its own.
 struct outline_piece {
     std::size_t first = 0;
     std::size_t end = 0;
+    bool cut = false;  // a piece cut at the antimeridian, not a closed shape
 };
 
 // A record ready for its consumers: its texts without their trailing blanks, the label its
@@ -68,13 +89,17 @@ struct finished_record {
     record_texts texts;
     airspace_group group = airspace_group::other;
     std::size_t first_line = 0;  // the record's first line
+    line_key first_keyword;      // its keyword
     std::size_t name_line = 0;   // its AN line; 0 when it has none
     std::size_t lower_line = 0;  // its AL line; 0 when it has none
     std::vector<geo_point> points;  // the last point repeats the first; empty without a point
-    // Where the outline crosses the antimeridian it is cut: each piece is a block of its own.
-    // Empty when it crosses nowhere: then the whole outline is the one piece.
+    // Each shape of a record (a circle, or an outline of points and arcs) is a block of its own,
+    // and where a shape crosses the antimeridian it is cut: each piece is a block of its own.
+    // Empty for one shape that crosses nowhere: then the whole outline is the one piece.
     std::vector<outline_piece> pieces;
-    bool single_point = false;  // every point of the outline is written as the same one
+    bool single_point = false;  // every point of a shape is written as the same one
+    bool several_shapes = false;
+    bool airway = false;  // no point, and its only shape lines were DY lines
     // The texts and the label in UTF-8, for the outputs that are not written in the map's code
     // page; empty unless the run keeps them (conversion_state::unicode_code_page).
     record_texts unicode_texts;
@@ -122,6 +147,9 @@ label_format_error parse_label_format(std::string_view text, label_format& forma
 // Appends the label that the format makes of the record's texts.
 void expand_label_format(const label_format& format, const record_texts& texts, std::string& label);
 
+// The shape a record's last shape line drew.
+enum class record_shape : unsigned char { none, circle, outline };
+
 struct conversion_state {
     // Run-wide settings.
     std::string label_template{DEFAULT_LABEL_TEMPLATE};
@@ -144,9 +172,16 @@ struct conversion_state {
     bool has_name = false;
     bool has_shape = false;
     bool has_centre = false;  // a V X= line in this record
+    bool has_values = false;  // an AL, AH, AY, AF, AG, AX, AI, AA or *## line in this record
+    bool has_airway = false;  // a DY line in this record
+    // What a circle or the first point, arc or circle of a shape starts: a circle is a shape of its
+    // own, and points and arcs after one start a new outline.
+    record_shape last_shape = record_shape::none;
+    line_key first_keyword;  // of the record's first line
     std::size_t first_line = 0;
     std::size_t name_line = 0;
     std::size_t lower_line = 0;
+    bool has_upper = false;  // an AH line in this record
     record_texts texts;
     std::int32_t direction = -1;  // -1 clockwise, +1 counter-clockwise
     geo_point centre;
@@ -155,6 +190,12 @@ struct conversion_state {
     double radius_m = 0.0;
     double arc_end_distance_m = 0.0;  // arc_end's distance from the centre, as the last arc measured it
     std::vector<geo_point> point_list;  // the outline in input order; grows as needed
+    std::vector<std::size_t> shape_starts;  // where each shape after the first starts in point_list
+
+    // Terrain blocks (TO, TC): their shape lines belong to no airspace and are not read.
+    bool in_terrain = false;
+    std::size_t terrain_blocks = 0;
+    std::vector<std::size_t> terrain_lines;  // the lines of the first few
     std::vector<text_characters> decoded_values;  // only the record's values beyond ASCII
 
     // The record that ended last.

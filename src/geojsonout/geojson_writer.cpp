@@ -138,35 +138,72 @@ void write_positions(block_output& bytes, const std::vector<geo_point>& points, 
     append(bytes, "]");
 }
 
-void write_geometry(block_output& bytes, const outline_rings& rings) {
-    const std::size_t parts = rings.parts.size();
-    switch (rings.shape) {
+struct geometry_names {
+    std::string_view one;   // a single part
+    std::string_view many;  // several of the same
+};
+
+geometry_names names_of(outline_shape shape) {
+    switch (shape) {
+        case outline_shape::point: return {"Point", "MultiPoint"};
+        case outline_shape::line: return {"LineString", "MultiLineString"};
+        case outline_shape::polygon: break;
+    }
+    return {"Polygon", "MultiPolygon"};
+}
+
+// The coordinates of one part: a position, a line's positions, or a polygon's one ring.
+void write_part(block_output& bytes, const outline_rings& rings, const outline_part& part) {
+    switch (part.shape) {
         case outline_shape::point: {
-            append(bytes, "{\"type\":\"Point\",\"coordinates\":");
             char* at = reserve(bytes, POSITION_MAX_CHARS);
-            commit(bytes, write_position(at, rings.points.front()));
+            commit(bytes, write_position(at, rings.points[part.first]));
             break;
         }
-        case outline_shape::line:
-            append(bytes, parts == 1 ? "{\"type\":\"LineString\",\"coordinates\":" : "{\"type\":\"MultiLineString\",\"coordinates\":[");
-            for (std::size_t i = 0; i < parts; ++i) {
-                if (i > 0) append(bytes, ",");
-                write_positions(bytes, rings.points, rings.parts[i]);
-            }
-            if (parts != 1) append(bytes, "]");
-            break;
+        case outline_shape::line: write_positions(bytes, rings.points, {part.first, part.end}); break;
         case outline_shape::polygon:
-            // RFC 7946 3.1.9: an area cut at the antimeridian is a MultiPolygon, one polygon a side.
-            append(bytes, rings.cut ? "{\"type\":\"MultiPolygon\",\"coordinates\":[" : "{\"type\":\"Polygon\",\"coordinates\":");
-            for (std::size_t i = 0; i < parts; ++i) {
-                append(bytes, i > 0 ? ",[" : "[");
-                write_positions(bytes, rings.points, rings.parts[i]);
-                append(bytes, "]");
-            }
-            if (rings.cut) append(bytes, "]");
+            append(bytes, "[");
+            write_positions(bytes, rings.points, {part.first, part.end});
+            append(bytes, "]");
             break;
     }
-    append(bytes, "}}");
+}
+
+void open_geometry(block_output& bytes, std::string_view type) {
+    append(bytes, "{\"type\":\"");
+    append(bytes, type);
+    append(bytes, "\",\"coordinates\":");
+}
+
+// One part: its own geometry. Several of one shape: the Multi geometry of it (an area cut at the
+// antimeridian is a MultiPolygon, one polygon a side, as RFC 7946 3.1.9 asks). Shapes of several
+// kinds: a GeometryCollection.
+void write_geometry(block_output& bytes, const outline_rings& rings) {
+    const outline_shape first = rings.parts.front().shape;
+    if (rings.parts.size() == 1) {
+        open_geometry(bytes, names_of(first).one);
+        write_part(bytes, rings, rings.parts.front());
+        append(bytes, "}}");
+        return;
+    }
+    if (all_parts_are(rings, first)) {
+        open_geometry(bytes, names_of(first).many);
+        append(bytes, "[");
+        for (std::size_t i = 0; i < rings.parts.size(); ++i) {
+            if (i > 0) append(bytes, ",");
+            write_part(bytes, rings, rings.parts[i]);
+        }
+        append(bytes, "]}}");
+        return;
+    }
+    append(bytes, "{\"type\":\"GeometryCollection\",\"geometries\":[");
+    for (std::size_t i = 0; i < rings.parts.size(); ++i) {
+        if (i > 0) append(bytes, ",");
+        open_geometry(bytes, names_of(rings.parts[i].shape).one);
+        write_part(bytes, rings, rings.parts[i]);
+        append(bytes, "}");
+    }
+    append(bytes, "]}}");
 }
 
 }  // namespace

@@ -9,17 +9,23 @@ namespace {
 
 constexpr double HALF_TURN_DEG = FULL_TURN_DEG / 2;
 constexpr std::size_t LEAST_RING_POINTS = 4;  // three corners and the first again
+// The cut leaves out a crossing that prints like the point beside it: that point then ends the
+// piece, within a unit of the fifth decimal of the meridian.
+constexpr double ON_MERIDIAN_DEG = HALF_TURN_DEG - 1e-5;
 
 bool same(const geo_point& a, const geo_point& b) { return a.latitude == b.latitude && a.longitude == b.longitude; }
 
-// Distinct corners, counting a run of equal points once and leaving out the closing repeat; points
-// on the antimeridian, which a cut adds, are left out when `off_meridian`.
-std::size_t distinct_corners(const std::vector<geo_point>& points, bool off_meridian) {
+bool on_meridian(const geo_point& p) { return std::fabs(p.longitude) >= ON_MERIDIAN_DEG; }
+
+// Distinct corners of a run, counting a run of equal points once and leaving out the closing
+// repeat; points on the antimeridian, which a cut adds, are left out when `off_meridian`.
+std::size_t distinct_corners(const geo_point* points, std::size_t count, bool off_meridian) {
     std::size_t corners = 0;
     const geo_point* first = nullptr;
     const geo_point* last = nullptr;
-    for (const geo_point& p : points) {
-        if (off_meridian && std::fabs(p.longitude) == HALF_TURN_DEG) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+        const geo_point& p = points[i];
+        if (off_meridian && on_meridian(p)) continue;
         if (last != nullptr && same(*last, p)) continue;
         if (first == nullptr) first = &p;
         last = &p;
@@ -32,7 +38,7 @@ std::size_t distinct_corners(const std::vector<geo_point>& points, bool off_meri
 // By the sign of the ring's area, as RFC 7946's validators tell the winding. GEOS's test answers
 // by the turn at the northernmost point, which for the rings of real files that double back on
 // themselves or touch themselves disagrees with the area's sign.
-void make_counter_clockwise(outline_rings& rings, outline_piece ring) {
+void make_counter_clockwise(outline_rings& rings, const outline_part& ring) {
     const geo_point& origin = rings.points[ring.first];
     double twice_area = 0.0;
     for (std::size_t i = ring.first; i + 1 < ring.end; ++i) {
@@ -56,8 +62,14 @@ void add_ring(outline_rings& rings, const std::vector<geo_point>& ring) {
         rings.points.resize(first);
         return;
     }
-    rings.parts.push_back({first, rings.points.size()});
+    rings.parts.push_back({first, rings.points.size(), outline_shape::polygon});
     make_counter_clockwise(rings, rings.parts.back());
+}
+
+void add_run(outline_rings& rings, const geo_point* points, std::size_t count, outline_shape shape) {
+    const std::size_t first = rings.points.size();
+    rings.points.insert(rings.points.end(), points, points + count);
+    rings.parts.push_back({first, rings.points.size(), shape});
 }
 
 struct chain {
@@ -73,30 +85,15 @@ struct meridian_end {
     bool at_start = false;
 };
 
-// The map's pieces, the last joined to the first where the outline began.
-std::vector<chain> chains_of(const finished_record& record) {
-    std::vector<chain> chains;
-    for (const outline_piece& piece : record.pieces) {
-        chains.emplace_back();
-        chains.back().points.assign(record.points.begin() + static_cast<std::ptrdiff_t>(piece.first),
-                                    record.points.begin() + static_cast<std::ptrdiff_t>(piece.end));
-    }
-    if (chains.size() > 1 && same(chains.back().points.back(), chains.front().points.front())) {
-        chain& last = chains.back();
-        last.points.insert(last.points.end(), chains.front().points.begin() + 1, chains.front().points.end());
-        chains.erase(chains.begin());
-    }
-    return chains;
-}
-
 // On one side of the antimeridian the area meets the meridian in stretches between its ends
 // taken in order of latitude, the first with the second, the third with the fourth: each ring
 // follows a chain, the meridian to its partner's end, that chain, and so on until it is back.
-void close_along_meridian(outline_rings& rings, std::vector<chain>& chains, double meridian) {
+void close_along_meridian(outline_rings& rings, std::vector<chain>& chains, bool east) {
     std::vector<meridian_end> ends;
+    const auto on_side = [east](const geo_point& p) { return on_meridian(p) && (p.longitude > 0.0) == east; };
     for (std::size_t c = 0; c < chains.size(); ++c) {
         const std::vector<geo_point>& points = chains[c].points;
-        if (points.front().longitude != meridian || points.back().longitude != meridian) continue;
+        if (!on_side(points.front()) || !on_side(points.back())) continue;
         ends.push_back({points.front().latitude, c, true});
         ends.push_back({points.back().latitude, c, false});
     }
@@ -127,17 +124,30 @@ void close_along_meridian(outline_rings& rings, std::vector<chain>& chains, doub
     }
 }
 
-void cut_polygon(const finished_record& record, outline_rings& rings) {
-    std::vector<chain> chains = chains_of(record);
-    close_along_meridian(rings, chains, HALF_TURN_DEG);
-    close_along_meridian(rings, chains, -HALF_TURN_DEG);
+// One shape's pieces as polygons: the last piece joined to the first where the shape began, then
+// each side closed along the meridian.
+void cut_polygon(const finished_record& record, std::size_t first_piece, std::size_t end_piece, outline_rings& rings) {
+    std::vector<chain> chains;
+    for (std::size_t i = first_piece; i < end_piece; ++i) {
+        const outline_piece& piece = record.pieces[i];
+        chains.emplace_back();
+        chains.back().points.assign(record.points.begin() + static_cast<std::ptrdiff_t>(piece.first),
+                                    record.points.begin() + static_cast<std::ptrdiff_t>(piece.end));
+    }
+    if (chains.size() > 1 && same(chains.back().points.back(), chains.front().points.front())) {
+        chain& last = chains.back();
+        last.points.insert(last.points.end(), chains.front().points.begin() + 1, chains.front().points.end());
+        chains.erase(chains.begin());
+    }
+    close_along_meridian(rings, chains, true);
+    close_along_meridian(rings, chains, false);
     // A chain from one side to the other goes round a pole: it is closed over the pole nearer
     // its points, along both sides of the meridian.
     for (chain& c : chains) {
         if (c.used) continue;
         const geo_point front = c.points.front();
         const geo_point back = c.points.back();
-        if (std::fabs(front.longitude) == HALF_TURN_DEG && std::fabs(back.longitude) == HALF_TURN_DEG && front.longitude != back.longitude) {
+        if (on_meridian(front) && on_meridian(back) && (front.longitude > 0.0) != (back.longitude > 0.0)) {
             double latitude_sum = 0.0;
             for (const geo_point& p : c.points) latitude_sum += p.latitude;
             const double pole = latitude_sum >= 0.0 ? QUARTER_TURN_DEG : -QUARTER_TURN_DEG;
@@ -148,35 +158,51 @@ void cut_polygon(const finished_record& record, outline_rings& rings) {
     }
 }
 
-void add_line(outline_rings& rings, const std::vector<geo_point>& points, outline_piece piece, std::size_t count) {
-    const std::size_t first = rings.points.size();
-    rings.points.insert(rings.points.end(), points.begin() + static_cast<std::ptrdiff_t>(piece.first),
-                        points.begin() + static_cast<std::ptrdiff_t>(piece.first + std::min(count, piece.end - piece.first)));
-    rings.parts.push_back({first, rings.points.size()});
+// A closed shape that crosses nowhere.
+void add_shape(const finished_record& record, outline_piece piece, outline_rings& rings) {
+    const geo_point* points = record.points.data() + piece.first;
+    const std::size_t count = piece.end - piece.first;
+    const std::size_t corners = distinct_corners(points, count, false);
+    if (corners <= 1) {
+        add_run(rings, points, 1, outline_shape::point);
+    } else if (corners == 2) {
+        const geo_point* other = std::find_if(points, points + count, [&](const geo_point& p) { return !same(p, points[0]); });
+        add_run(rings, points, 1, outline_shape::line);
+        rings.points.push_back(*other);
+        rings.parts.back().end = rings.points.size();
+    } else {
+        add_ring(rings, std::vector<geo_point>(points, points + count));
+    }
 }
 
-void make_line(const finished_record& record, outline_rings& rings) {
-    rings.shape = outline_shape::line;
-    const std::vector<geo_point>& points = record.points;
-    if (!rings.cut) {
-        rings.points.push_back(points.front());
-        for (const geo_point& p : points) {
-            if (!same(p, points.front())) {
-                rings.points.push_back(p);
-                break;
-            }
-        }
-        rings.parts.push_back({0, rings.points.size()});
+// One shape cut at the antimeridian, of the pieces [first_piece, end_piece).
+void add_cut_shape(const finished_record& record, std::size_t first_piece, std::size_t end_piece, outline_rings& rings) {
+    const std::size_t from = record.pieces[first_piece].first;
+    const std::size_t corners = distinct_corners(record.points.data() + from, record.pieces[end_piece - 1].end - from, true);
+    const std::size_t parts_before = rings.parts.size();
+    if (corners > 2) cut_polygon(record, first_piece, end_piece, rings);
+    if (rings.parts.size() > parts_before) return;
+    // A cable there and back across the meridian: the way out, from the first point to the
+    // meridian and from the meridian to the second point. Anything else too thin for a ring is
+    // drawn as the lines it is.
+    if (end_piece - first_piece == 3) {
+        const outline_piece& out = record.pieces[first_piece];
+        const outline_piece& on = record.pieces[first_piece + 1];
+        add_run(rings, record.points.data() + out.first, out.end - out.first, outline_shape::line);
+        add_run(rings, record.points.data() + on.first, std::min<std::size_t>(2, on.end - on.first), outline_shape::line);
         return;
     }
-    // There and back across the meridian: the way out, from the first point to the meridian and
-    // from the meridian to the second point.
-    if (record.pieces.size() == 3) {
-        add_line(rings, points, record.pieces[0], record.pieces[0].end - record.pieces[0].first);
-        add_line(rings, points, record.pieces[1], 2);
-        return;
+    for (std::size_t i = first_piece; i < end_piece; ++i) {
+        const outline_piece& piece = record.pieces[i];
+        add_run(rings, record.points.data() + piece.first, piece.end - piece.first, outline_shape::line);
     }
-    for (const outline_piece& piece : record.pieces) add_line(rings, points, piece, piece.end - piece.first);
+}
+
+// Two pieces cut from one shape meet on the meridian at the same latitude, one on each side.
+bool continues(const finished_record& record, const outline_piece& before, const outline_piece& after) {
+    const geo_point& end = record.points[before.end - 1];
+    const geo_point& start = record.points[after.first];
+    return on_meridian(end) && on_meridian(start) && end.latitude == start.latitude && (end.longitude > 0.0) != (start.longitude > 0.0);
 }
 
 }  // namespace
@@ -184,30 +210,23 @@ void make_line(const finished_record& record, outline_rings& rings) {
 void make_rings(const finished_record& record, outline_rings& rings) {
     rings.points.clear();
     rings.parts.clear();
-    rings.cut = !record.pieces.empty();
-    rings.shape = outline_shape::polygon;
+    rings.cut = false;
     if (record.points.empty()) return;
-    if (record.single_point) {
-        rings.shape = outline_shape::point;
-        rings.points.push_back(record.points.front());
-        rings.parts.push_back({0, 1});
-        return;
-    }
-    if (distinct_corners(record.points, rings.cut) <= 2) {
-        make_line(record, rings);
-        return;
-    }
-    if (rings.cut) {
-        cut_polygon(record, rings);
-    } else {
-        add_ring(rings, record.points);
-    }
-    // Corners too few for a ring: the outline is drawn as the lines it is.
-    if (rings.parts.empty()) {
-        rings.shape = outline_shape::line;
-        for (std::size_t i = 0; i < piece_count(record); ++i) {
-            const outline_piece piece = piece_of(record, i);
-            add_line(rings, record.points, piece, piece.end - piece.first);
+    for (std::size_t i = 0; i < piece_count(record);) {
+        const outline_piece piece = piece_of(record, i);
+        if (!piece.cut) {
+            add_shape(record, piece, rings);
+            ++i;
+            continue;
         }
+        rings.cut = true;
+        std::size_t end = i + 1;
+        while (end < record.pieces.size() && record.pieces[end].cut && continues(record, record.pieces[end - 1], record.pieces[end])) ++end;
+        add_cut_shape(record, i, end, rings);
+        i = end;
     }
+}
+
+bool all_parts_are(const outline_rings& rings, outline_shape shape) {
+    return std::all_of(rings.parts.begin(), rings.parts.end(), [shape](const outline_part& part) { return part.shape == shape; });
 }

@@ -134,35 +134,36 @@ void write_walls(block_output& bytes, const outline_rings& rings, outline_piece 
 }
 
 void write_volume(block_output& bytes, const outline_rings& rings, const kml_height& floor, const kml_height& roof) {
-    for (const outline_piece& part : rings.parts) {
+    for (const outline_part& part : rings.parts) {
+        const outline_piece run{part.first, part.end};
         if (!floor.understood || !roof.understood) {
             // Without both limits there is no volume: the outline lies on the ground.
-            if (rings.shape == outline_shape::point) {
+            if (part.shape == outline_shape::point) {
                 open_geometry(bytes, "Point", CLAMP_TO_GROUND, false);
-                write_coordinates(bytes, rings.points, part, 0.0);
+                write_coordinates(bytes, rings.points, run, 0.0);
                 append(bytes, "</Point>\n");
             } else {
-                write_line(bytes, rings, part, CLAMP_TO_GROUND, 0.0, false);
+                write_line(bytes, rings, run, CLAMP_TO_GROUND, 0.0, false);
             }
             continue;
         }
-        if (rings.shape == outline_shape::point) {
+        if (part.shape == outline_shape::point) {
             open_geometry(bytes, "Point", roof.mode, floor.ground);
-            write_coordinates(bytes, rings.points, part, roof.metres);
+            write_coordinates(bytes, rings.points, run, roof.metres);
             append(bytes, "</Point>\n");
         } else if (floor.ground) {
             // Standing on the ground, the roof drawn down to it is the whole volume.
-            if (rings.shape == outline_shape::polygon) {
-                write_polygon(bytes, rings, part, roof.mode, roof.metres, !roof.ground);
+            if (part.shape == outline_shape::polygon) {
+                write_polygon(bytes, rings, run, roof.mode, roof.metres, !roof.ground);
             } else {
-                write_line(bytes, rings, part, roof.mode, roof.metres, !roof.ground);
+                write_line(bytes, rings, run, roof.mode, roof.metres, !roof.ground);
             }
         } else {
-            if (rings.shape == outline_shape::polygon) {
-                write_polygon(bytes, rings, part, floor.mode, floor.metres, false);
-                write_polygon(bytes, rings, part, roof.mode, roof.metres, false);
+            if (part.shape == outline_shape::polygon) {
+                write_polygon(bytes, rings, run, floor.mode, floor.metres, false);
+                write_polygon(bytes, rings, run, roof.mode, roof.metres, false);
             }
-            write_walls(bytes, rings, part, floor, roof);
+            write_walls(bytes, rings, run, floor, roof);
         }
     }
 }

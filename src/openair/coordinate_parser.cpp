@@ -123,6 +123,8 @@ bool read_half(std::string_view text, std::size_t& at, char positive, char negat
         if (at < text.size() && text[at] == ':') {
             ++at;
             if (!read_unsigned(text, at, s) || s > MAX_MINUTES_OR_SECONDS) return false;
+            // 60 minutes is a rounded value only with nothing after it: 42:60:57 is a typing error.
+            if (m >= MAX_MINUTES_OR_SECONDS && s > 0.0) [[unlikely]] return false;
         }
     }
     at = skip_blanks(text, at);
@@ -185,14 +187,28 @@ double read_number(std::string_view text) {
     return read_number(text, length);
 }
 
-std::optional<geo_point> parse_coordinate(std::string_view text) {
+namespace {
+
+inline std::optional<geo_point> read_coordinate(std::string_view text, std::size_t& end) {
     std::size_t at = skip_blanks(text, 0);
     geo_point point;
     if (!read_half(text, at, 'N', 'S', point.latitude)) return std::nullopt;
     at = skip_blanks(text, at);
+    // Some files part the latitude from the longitude with a comma.
+    if (at < text.size() && text[at] == ',') at = skip_blanks(text, at + 1);
     if (!read_half(text, at, 'E', 'W', point.longitude)) return std::nullopt;
     // A digit or point right after the letter means the letter stood inside a number, as the e of
     // "017:00:1e999 E" does. Anything else may follow: it is not read, and may be a comment.
     if (at < text.size() && (is_digit(text[at]) || text[at] == '.')) return std::nullopt;
+    end = at;
     return point;
+}
+
+}  // namespace
+
+std::optional<geo_point> parse_coordinate(std::string_view text, std::size_t& end) { return read_coordinate(text, end); }
+
+std::optional<geo_point> parse_coordinate(std::string_view text) {
+    std::size_t end = 0;
+    return read_coordinate(text, end);
 }

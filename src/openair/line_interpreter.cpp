@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -23,6 +24,9 @@ constexpr std::size_t VALUE_POSITION = 3;
 constexpr std::size_t V_SUBKEY_POSITION = 2;
 constexpr std::size_t V_VALUE_POSITION = 4;
 
+// The lines of the first terrain blocks, for the note that counts them.
+constexpr std::size_t MAX_TERRAIN_LINES = 10;
+
 std::string_view tail(std::string_view line, std::size_t position) {
     return position < line.size() ? line.substr(position) : std::string_view{};
 }
@@ -36,11 +40,12 @@ bool on_globe(const geo_point& point) {
     return std::fabs(point.latitude) <= MAX_LATITUDE && std::fabs(point.longitude) <= MAX_LONGITUDE;
 }
 
+// Shapes are almost always on the globe: every point is looked at, without a branch.
 bool all_on_globe_from(const conversion_state& state, std::size_t first) {
-    for (std::size_t i = first; i < state.point_list.size(); ++i) {
-        if (!on_globe(state.point_list[i])) return false;
-    }
-    return true;
+    bool all = true;
+    const geo_point* const end = state.point_list.data() + state.point_list.size();
+    for (const geo_point* p = state.point_list.data() + first; p != end; ++p) all &= on_globe(*p);
+    return all;
 }
 
 line_outcome applied() { return {}; }
@@ -49,24 +54,33 @@ line_outcome not_understood(line_status status) { return {record_end::none, stat
 // Ends the open record, if any.
 record_end end_record(conversion_state& state) {
     if (!state.record_open) return record_end::none;
+    state.last_shape = record_shape::none;
     const bool named = state.has_name;
     if (finish_record(state)) return record_end::finished;
-    return named ? record_end::empty : record_end::none;
+    if (named) return record_end::empty;
+    return state.has_values ? record_end::values_only : record_end::none;
 }
 
 // Ends the open record, if any, and opens a new one at this line.
-record_end start_record(conversion_state& state) {
+record_end start_record(conversion_state& state, std::string_view line) {
     const record_end ended = end_record(state);
     state.record_open = true;
     state.has_class = false;
     state.has_name = false;
     state.has_shape = false;
     state.has_centre = false;
+    state.has_values = false;
+    state.has_airway = false;
+    state.last_shape = record_shape::none;
+    state.in_terrain = false;
+    keep_keyword(state.first_keyword, line);
     state.first_line = state.line_number;
     state.name_line = 0;
     state.lower_line = 0;
+    state.has_upper = false;
     state.direction = -1;
     state.point_list.clear();
+    state.shape_starts.clear();
     return ended;
 }
 
@@ -74,86 +88,145 @@ record_end start_record(conversion_state& state) {
 // line, or, for AC and AN, a line of its own kind.
 enum class header : std::uint8_t { other, klass, name };
 
-line_outcome open_for_header(conversion_state& state, header kind) {
+line_outcome open_for_header(conversion_state& state, header kind, std::string_view line) {
     line_outcome outcome;
     if (!state.record_open || state.has_shape || (kind == header::klass && state.has_class) ||
         (kind == header::name && state.has_name)) {
-        outcome.ended = start_record(state);
+        outcome.ended = start_record(state, line);
     }
     return outcome;
 }
 
 // Shape and V lines belong to the open record, or open one when none is.
-line_outcome open_for_shape(conversion_state& state) {
+line_outcome open_for_shape(conversion_state& state, std::string_view line) {
     line_outcome outcome;
-    if (!state.record_open) outcome.ended = start_record(state);
+    if (!state.record_open) outcome.ended = start_record(state, line);
     return outcome;
 }
 
 line_outcome apply_comment(conversion_state& state, std::string_view line) {
-    const line_outcome outcome = open_for_header(state, header::other);
+    const line_outcome outcome = open_for_header(state, header::other, line);
+    state.has_values = true;
     store_comment(state, &record_texts::comment, line);
     return outcome;
 }
 
 line_outcome apply_class(conversion_state& state, std::string_view line) {
-    const line_outcome outcome = open_for_header(state, header::klass);
+    const line_outcome outcome = open_for_header(state, header::klass, line);
     state.has_class = true;
-    store_text(state, &record_texts::airspace_class, tail(line, VALUE_POSITION));
+    store_text(state, &record_texts::airspace_class, value_before_comment(line, VALUE_POSITION));
     return outcome;
 }
 
 line_outcome apply_name(conversion_state& state, std::string_view line) {
-    const line_outcome outcome = open_for_header(state, header::name);
+    const line_outcome outcome = open_for_header(state, header::name, line);
     state.has_name = true;
     state.name_line = state.line_number;
     store_text(state, &record_texts::name, tail(line, VALUE_POSITION));
     return outcome;
 }
 
-line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
-    const line_outcome outcome = open_for_header(state, header::other);
-    state.lower_line = state.line_number;
-    store_text(state, &record_texts::lower_limit, tail(line, VALUE_POSITION));
+// A limit line that ends a named record with an outline but without that limit. Read as the
+// file writes it, such limits belong to the next record, and each record of the file would be
+// labelled and filtered by the limits of the one before it.
+bool follows_outline_without(const conversion_state& state, bool has_limit) {
+    return state.record_open && state.has_shape && state.has_name && !has_limit;
+}
+
+line_outcome mark_late_limit(line_outcome outcome, bool late) {
+    if (late && outcome.ended == record_end::finished) outcome.status = line_status::limit_after_outline;
     return outcome;
 }
 
-// The header lines whose value is only kept: the field of the record each one fills.
-template <std::string record_texts::*field>
+line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
+    const bool late = follows_outline_without(state, state.lower_line != 0);
+    const line_outcome outcome = open_for_header(state, header::other, line);
+    state.has_values = true;
+    state.lower_line = state.line_number;
+    store_text(state, &record_texts::lower_limit, value_before_comment(line, VALUE_POSITION));
+    return mark_late_limit(outcome, late);
+}
+
+line_outcome apply_upper_limit(conversion_state& state, std::string_view line) {
+    const bool late = follows_outline_without(state, state.has_upper);
+    const line_outcome outcome = open_for_header(state, header::other, line);
+    state.has_values = true;
+    state.has_upper = true;
+    store_text(state, &record_texts::upper_limit, value_before_comment(line, VALUE_POSITION));
+    return mark_late_limit(outcome, late);
+}
+
+// The header lines whose value is only kept: the field of the record each one fills. Most end
+// before a "*" comment; AA's activation times are kept whole.
+template <std::string record_texts::*field, bool comment_after = true>
 line_outcome apply_text(conversion_state& state, std::string_view line) {
-    const line_outcome outcome = open_for_header(state, header::other);
-    store_text(state, field, tail(line, VALUE_POSITION));
+    const line_outcome outcome = open_for_header(state, header::other, line);
+    state.has_values = true;
+    store_text(state, field, comment_after ? value_before_comment(line, VALUE_POSITION) : tail(line, VALUE_POSITION));
     return outcome;
 }
 
 // Shape lines that draw nothing on this map (DY: an airway's points) still end its header.
-line_outcome apply_silent_shape(conversion_state& state, std::string_view) {
-    line_outcome outcome = open_for_shape(state);
+line_outcome apply_silent_shape(conversion_state& state, std::string_view line) {
+    if (state.in_terrain) return applied();
+    line_outcome outcome = open_for_shape(state, line);
     state.has_shape = true;
+    state.has_airway = true;
     return outcome;
 }
 
-// A shape line understood: it joins the open record, or opens one.
-line_outcome take_shape(conversion_state& state) {
-    return apply_silent_shape(state, {});
+// A shape line understood: it joins the open record, or opens one. A circle is a shape of its
+// own, and points and arcs after a circle start a new outline: such a shape starts at `first`
+// of the record's points, and the line says so.
+line_outcome take_new_shape(conversion_state& state, record_shape kind, std::size_t first, std::string_view line) {
+    line_outcome outcome = open_for_shape(state, line);
+    state.has_shape = true;
+    if (kind == record_shape::circle ? state.last_shape != record_shape::none : state.last_shape == record_shape::circle) {
+        state.shape_starts.push_back(first);
+        outcome.status = line_status::another_shape;
+    }
+    state.last_shape = kind;
+    return outcome;
+}
+
+// Most shape lines go on with the outline of the lines before them.
+inline line_outcome take_shape(conversion_state& state, record_shape kind, std::size_t first, std::string_view line) {
+    if (kind == record_shape::outline && state.last_shape == record_shape::outline) [[likely]] return applied();
+    return take_new_shape(state, kind, first, line);
 }
 
 line_outcome apply_point(conversion_state& state, std::string_view line) {
+    if (state.in_terrain) return applied();
     const std::optional<geo_point> point = parse_coordinate(tail(line, VALUE_POSITION));
     if (!point) return not_understood(line_status::coordinates_not_understood);
     if (!on_globe(*point)) return not_understood(line_status::point_off_globe);
-    const line_outcome outcome = take_shape(state);
+    // A record opened here starts with no shape: `first` is not looked at.
+    const line_outcome outcome = take_shape(state, record_shape::outline, state.point_list.size(), line);
     state.point_list.push_back(*point);
     return outcome;
 }
 
+// Terrain blocks: a TO or TC line after a record's shape, or outside a record, starts one, and
+// the shape lines up to the next header line are no airspace's. Before a record's first shape
+// line it changes nothing: some exports write one between the header and the outline.
+line_outcome apply_terrain(conversion_state& state, std::string_view) {
+    line_outcome outcome;
+    if (state.record_open && !state.has_shape) return outcome;
+    outcome.ended = end_record(state);
+    state.in_terrain = true;
+    if (state.terrain_lines.size() < MAX_TERRAIN_LINES) state.terrain_lines.push_back(state.line_number);
+    ++state.terrain_blocks;
+    return outcome;
+}
+
 line_outcome apply_variable(conversion_state& state, std::string_view line) {
+    if (state.in_terrain) return applied();
     switch (line[V_SUBKEY_POSITION]) {
         case 'D': case 'd': {
             // "V D=+" is clockwise, "V D=-" counter-clockwise; the rest of the line is not read.
             const char sign = line[V_VALUE_POSITION];
             if (sign != '+' && sign != '-') return not_understood(line_status::direction_not_understood);
-            const line_outcome outcome = open_for_shape(state);
+            const line_outcome outcome = open_for_shape(state, line);
             state.direction = sign == '+' ? -1 : 1;
             return outcome;
         }
@@ -161,13 +234,13 @@ line_outcome apply_variable(conversion_state& state, std::string_view line) {
             const std::optional<geo_point> centre = parse_coordinate(tail(line, V_VALUE_POSITION));
             if (!centre) return not_understood(line_status::coordinates_not_understood);
             if (!on_globe(*centre)) return not_understood(line_status::point_off_globe);
-            const line_outcome outcome = open_for_shape(state);
+            const line_outcome outcome = open_for_shape(state, line);
             state.centre = *centre;
             state.has_centre = true;
             return outcome;
         }
         case 'W': case 'w': case 'Z': case 'z':  // airway width and altitude: no shape of their own
-            return open_for_shape(state);
+            return open_for_shape(state, line);
         default:
             return not_understood(line_status::unknown_variable);
     }
@@ -209,6 +282,7 @@ constexpr std::string_view UNIT_LOWER = "nm";
 // A shape whose points are not all on the globe is taken back whole: no infinity, and no
 // latitude beyond a pole, reaches the map.
 line_outcome apply_circle(conversion_state& state, std::string_view line) {
+    if (state.in_terrain) return applied();
     const std::string_view value = tail(line, VALUE_POSITION);
     std::size_t at = 0;
     double nautical_miles = 0.0;
@@ -231,13 +305,13 @@ line_outcome apply_circle(conversion_state& state, std::string_view line) {
         state.radius_m = previous_radius;
         return not_understood(line_status::circle_off_globe);
     }
-    return take_shape(state);
+    return take_shape(state, record_shape::circle, first, line);
 }
 
 // Runs `draw`, which sets arc_start and arc_end and appends the arc, and takes it back whole when
 // a point of it is off the globe.
 template <typename Draw>
-line_outcome draw_arc(conversion_state& state, Draw draw) {
+line_outcome draw_arc(conversion_state& state, std::string_view line, Draw draw) {
     if (!has_centre(state)) return not_understood(line_status::no_centre);
     const geo_point previous_start = state.arc_start;
     const geo_point previous_end = state.arc_end;
@@ -251,39 +325,61 @@ line_outcome draw_arc(conversion_state& state, Draw draw) {
         state.radius_m = previous_radius;
         return not_understood(line_status::arc_off_globe);
     }
-    return take_shape(state);
+    return take_shape(state, record_shape::outline, first, line);
 }
 
 // An arc follows its start point's distance from the centre; an end point farther off than this
 // share of the larger distance shows that the two points do not lie on one circle.
 constexpr double ARC_END_TOLERANCE = 0.05;
 
+// "DB start, end": each point may hold a comma of its own between its latitude and longitude, so
+// the comma that parts them is the first one after the start point. A third value after the end
+// point is not guessed at.
 line_outcome apply_arc(conversion_state& state, std::string_view line) {
+    if (state.in_terrain) return applied();
     const std::string_view value = tail(line, VALUE_POSITION);
-    const std::size_t comma = value.find(',');
+    std::size_t start_end = 0;
+    const std::optional<geo_point> start = parse_coordinate(value, start_end);
+    if (!start) {
+        return not_understood(value.find(',') == std::string_view::npos ? line_status::no_comma : line_status::first_point_not_understood);
+    }
+    const std::size_t comma = value.find(',', start_end);
     if (comma == std::string_view::npos) return not_understood(line_status::no_comma);
-    const std::optional<geo_point> start = parse_coordinate(value.substr(0, comma));
-    if (!start) return not_understood(line_status::first_point_not_understood);
     if (!on_globe(*start)) return not_understood(line_status::first_point_off_globe);
-    const std::optional<geo_point> end = parse_coordinate(value.substr(comma + 1));
+    const std::string_view second = value.substr(comma + 1);
+    std::size_t end_end = 0;
+    const std::optional<geo_point> end = parse_coordinate(second, end_end);
     if (!end) return not_understood(line_status::second_point_not_understood);
+    const std::string_view rest = second.substr(end_end);
+    if (rest.substr(0, rest.find('*')).find(',') != std::string_view::npos) return not_understood(line_status::too_many_values);
     if (!on_globe(*end)) return not_understood(line_status::second_point_off_globe);
-    line_outcome outcome = draw_arc(state, [&] {
+    line_outcome outcome = draw_arc(state, line, [&] {
         state.arc_start = *start;
         state.arc_end = *end;
         add_arc(state);
     });
-    if (outcome.status != line_status::applied) return outcome;
+    const bool another_shape = outcome.status == line_status::another_shape;
+    if (outcome.status != line_status::applied && !another_shape) return outcome;
     const double larger = std::max(state.radius_m, state.arc_end_distance_m);
     if (std::fabs(state.radius_m - state.arc_end_distance_m) > ARC_END_TOLERANCE * larger) {
-        outcome.status = line_status::arc_ends_disagree;
+        outcome.status = another_shape ? line_status::another_shape_arc_ends_disagree : line_status::arc_ends_disagree;
     }
     return outcome;
+}
+
+// A bearing in [0, 360): equivalent bearings give the same points, on the flat earth and the
+// ellipsoid alike.
+double within_a_turn(double bearing) {
+    if (bearing >= 0.0 && bearing < FULL_TURN_DEG) return bearing;
+    double reduced = std::fmod(bearing, FULL_TURN_DEG);
+    if (reduced < 0.0) reduced += FULL_TURN_DEG;
+    return reduced < FULL_TURN_DEG ? reduced : 0.0;  // a tiny negative bearing rounds up to a full turn
 }
 
 // "DA radius, start bearing, end bearing": nautical miles, degrees clockwise from true north. The
 // first two commas part the values, so that a comment after the last may hold commas.
 line_outcome apply_bearing_arc(conversion_state& state, std::string_view line) {
+    if (state.in_terrain) return applied();
     const std::string_view value = tail(line, VALUE_POSITION);
     const std::size_t first_comma = value.find(',');
     const std::size_t second_comma = first_comma == std::string_view::npos ? first_comma : value.find(',', first_comma + 1);
@@ -314,7 +410,9 @@ line_outcome apply_bearing_arc(conversion_state& state, std::string_view line) {
     if (!(radius > 0.0)) return not_understood(line_status::radius_not_positive);
     if (!std::isfinite(radius)) return not_understood(line_status::radius_too_large);
     if (!std::isfinite(start_bearing) || !std::isfinite(end_bearing)) return not_understood(line_status::bearing_too_large);
-    return draw_arc(state, [&] { add_bearing_arc(state, radius, start_bearing, end_bearing); });
+    start_bearing = within_a_turn(start_bearing);
+    end_bearing = within_a_turn(end_bearing);
+    return draw_arc(state, line, [&] { add_bearing_arc(state, radius, start_bearing, end_bearing); });
 }
 
 // Keywords of OpenAir and its extensions that belong to the open record and shape nothing.
@@ -327,34 +425,36 @@ struct keyword_entry {
     std::size_t shortest_line;  // shorter lines change nothing
     bool short_is_understood;   // ...and say nothing: "AL" alone is no mistake worth a word
     line_handler apply;
+    bool shape = false;         // a shape or V line: inside a terrain block it is not read
 };
 
-// Matched whole and case-sensitively, in this order. "AC" and "AN" alone are an empty class and
-// an empty name: their lines are never too short.
+// Matched whole and case-sensitively, so that no two match one line; the keywords of most lines
+// come first. "AC" and "AN" alone are an empty class and an empty name: their lines are never too
+// short.
 constexpr keyword_entry KEYWORDS[] = {
-    {"*##", 6, true, apply_comment},
-    {"AC", 0, true, apply_class},
+    {"DP", 4, false, apply_point, true},
+    {"DB", 4, false, apply_arc, true},
+    {"V", 5, false, apply_variable, true},
     {"AN", 0, true, apply_name},
+    {"AC", 0, true, apply_class},
     {"AL", 4, true, apply_lower_limit},
-    {"AH", 4, true, apply_text<&record_texts::upper_limit>},
-    {"DP", 4, false, apply_point},
-    {"V", 5, false, apply_variable},
-    {"DC", 4, false, apply_circle},
-    {"DB", 4, false, apply_arc},
-    {"DA", 4, false, apply_bearing_arc},
+    {"AH", 4, true, apply_upper_limit},
+    {"*##", 6, true, apply_comment},
+    {"DC", 4, false, apply_circle, true},
+    {"DA", 4, false, apply_bearing_arc, true},
     {"AY", 4, true, apply_text<&record_texts::type>},
     {"AF", 4, true, apply_text<&record_texts::frequency>},
     {"AG", 4, true, apply_text<&record_texts::callsign>},
     {"AX", 4, true, apply_text<&record_texts::code>},
     {"AI", 4, true, apply_text<&record_texts::id>},
-    {"AA", 4, true, apply_text<&record_texts::activation>},
-    {"DY", 0, true, apply_silent_shape},
+    {"AA", 4, true, apply_text<&record_texts::activation, false>},
+    {"DY", 0, true, apply_silent_shape, true},
     {"AT", 0, true, apply_nothing},
     {"AR", 0, true, apply_nothing},
     {"SP", 0, true, apply_nothing},
     {"SB", 0, true, apply_nothing},
-    {"TO", 0, true, apply_nothing},
-    {"TC", 0, true, apply_nothing},
+    {"TO", 0, true, apply_terrain},
+    {"TC", 0, true, apply_terrain},
 };
 
 }  // namespace
@@ -392,12 +492,15 @@ constexpr std::array<std::uint32_t, KEYWORD_COUNT> KEYWORD_CODES = [] {
 }  // namespace
 
 line_outcome interpret_line(conversion_state& state, std::string_view line) {
+    if (line.empty()) return applied();  // a blank line, as most files have between records
     const std::string_view keyword = line_keyword(line);
     const std::uint32_t code = keyword_code(keyword);
     for (std::size_t i = 0; i < KEYWORD_COUNT; ++i) {
         if (code == KEYWORD_CODES[i]) {
             const keyword_entry& entry = KEYWORDS[i];
             if (line.size() >= entry.shortest_line) return entry.apply(state, line);
+            // Inside a terrain block even a shape line without a value is not read.
+            if (entry.shape && state.in_terrain) return applied();
             return entry.short_is_understood ? applied() : not_understood(line_status::too_short);
         }
     }
@@ -407,6 +510,53 @@ line_outcome interpret_line(conversion_state& state, std::string_view line) {
 }
 
 record_end finish_input(conversion_state& state) { return end_record(state); }
+
+namespace {
+
+// Whether a header line holds a "*", a word at a time: a byte is '*' where the word XOR stars has
+// a zero byte. The words overlap rather than run past the line; the keyword before the value holds
+// no "*". Values are too short for a call of memchr to pay.
+constexpr std::uint64_t EVERY_BYTE = 0x0101010101010101;
+constexpr std::uint64_t HIGH_BITS = EVERY_BYTE * 0x80;
+constexpr std::uint64_t STARS = EVERY_BYTE * static_cast<unsigned char>('*');
+
+template <typename Word>
+Word star_bits(const char* at) {
+    Word word = 0;
+    std::memcpy(&word, at, sizeof word);
+    const Word stars = word ^ static_cast<Word>(STARS);
+    return static_cast<Word>((stars - static_cast<Word>(EVERY_BYTE)) & ~stars & static_cast<Word>(HIGH_BITS));
+}
+
+bool holds_star(std::string_view line) {
+    const char* const text = line.data();
+    const std::size_t size = line.size();
+    if (size >= sizeof(std::uint64_t)) {
+        std::uint64_t found = star_bits<std::uint64_t>(text + size - sizeof(std::uint64_t));
+        for (std::size_t i = 0; i + sizeof(std::uint64_t) < size; i += sizeof(std::uint64_t)) found |= star_bits<std::uint64_t>(text + i);
+        return found != 0;
+    }
+    if (size >= sizeof(std::uint32_t)) {
+        return (star_bits<std::uint32_t>(text) | star_bits<std::uint32_t>(text + size - sizeof(std::uint32_t))) != 0;
+    }
+    return line.find('*') != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string_view value_before_comment(std::string_view line, std::size_t position) {
+    const std::string_view value = tail(line, position);
+    if (!holds_star(line)) [[likely]] return value;
+    return value_before_comment(value);
+}
+
+std::string_view value_before_comment(std::string_view value) {
+    const std::size_t star = value.find('*');
+    if (star == std::string_view::npos) return value;
+    std::size_t end = star;
+    while (end > 0 && is_blank(value[end - 1])) --end;
+    return value.substr(0, end);
+}
 
 std::string_view status_reason(line_status status) {
     switch (status) {
@@ -436,6 +586,9 @@ std::string_view status_reason(line_status status) {
         case line_status::radius_not_understood: return "radius not understood";
         case line_status::bearing_not_understood: return "bearing not understood";
         case line_status::too_many_values: return "too many values";
+        case line_status::another_shape: return "a second shape in one record, written as its own outline";
+        case line_status::another_shape_arc_ends_disagree: return "a second shape, and its end point off the start point's circle";
+        case line_status::limit_after_outline: return "a limit after the outline of a record without it";
         case line_status::arc_ends_disagree: return "end point and start point at different distances from the centre";
     }
     return "not understood";

@@ -12,6 +12,7 @@ enum class record_end : std::uint8_t {
     none,      // the record goes on, or ended with nothing in it
     finished,  // it ended; state.finished holds it, ready to be written
     empty,     // it ended with a name but no point: state.finished holds its texts, and nothing is written
+    values_only,  // it ended with values (limits, a type, ...) but neither a name nor a point
 };
 
 // Whether a line was understood, and if not, why it changed nothing.
@@ -44,6 +45,11 @@ enum class line_status : std::uint8_t {
     too_many_values,
     // Understood and applied, but doubtful: the line warns all the same.
     arc_ends_disagree,  // a DB's end lies at another distance from the centre than its start
+    another_shape,      // the line starts a second (or later) shape of its record
+    another_shape_arc_ends_disagree,  // both
+    // An AL or AH line right after the outline of a named record that lacks that limit: the file
+    // most likely writes its limits after the outline, where they start the next record.
+    limit_after_outline,
 };
 
 // What one line did, for the run loop, which knows the file and the line, to act on.
@@ -55,6 +61,12 @@ struct line_outcome {
 // A line that is not understood changes nothing, not even where records begin, and says why in
 // its status. state.line_number is the line's number.
 line_outcome interpret_line(conversion_state& state, std::string_view line);
+
+// The value of a header line up to its "*" comment, without the blanks and tabs before it.
+std::string_view value_before_comment(std::string_view value);
+
+// The same for the value at `position` of a line whose text before it holds no "*".
+std::string_view value_before_comment(std::string_view line, std::size_t position);
 
 // Ends the record still open at the end of the input.
 record_end finish_input(conversion_state& state);

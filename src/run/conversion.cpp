@@ -36,25 +36,37 @@ bool write_finished(conversion_outputs& outputs, const conversion_state& state) 
 // its points or its name. False once writing has failed.
 bool take_record(conversion_outputs& outputs, const conversion_state& state, record_end ended) {
     const finished_record& record = state.finished;
+    if (ended == record_end::values_only) {
+        if (outputs.warnings != nullptr) warn_values_only(*outputs.warnings, record.first_line, keyword_text(record.first_keyword));
+        return true;
+    }
     if (ended == record_end::empty) {
-        if (outputs.warnings != nullptr) warn_empty_record(*outputs.warnings, record.name_line, record.texts.name);
+        if (outputs.warnings != nullptr) warn_empty_record(*outputs.warnings, record.name_line, record.texts.name, record.airway);
         if (outputs.filter != nullptr) see_record(*outputs.filter, record.texts);
         return true;
     }
     if (record.name_line == 0 && outputs.warnings != nullptr) warn_unnamed_record(*outputs.warnings, record.first_line);
     if (record.single_point && outputs.warnings != nullptr) {
-        warn_single_point(*outputs.warnings, record.first_line, record.name_line, record.texts.name);
+        warn_single_point(*outputs.warnings, record.first_line, record.name_line, record.texts.name, record.several_shapes);
     }
     // One decision a record, so that the map and the preview hold the same records.
     if (outputs.filter != nullptr && !keeps_record(*outputs.filter, record, outputs.warnings)) return true;
     return write_finished(outputs, state);
 }
 
-void warn_about_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status,
+void warn_about_line(warning_report& report, std::size_t line_number, std::string_view line, const line_outcome& outcome,
                      const conversion_state& state) {
-    if (status == line_status::arc_ends_disagree) {
+    const line_status status = outcome.status;
+    if (status == line_status::limit_after_outline) {
+        warn_limit_after_outline(report, line_number, line);
+        return;
+    }
+    if (status == line_status::another_shape || status == line_status::another_shape_arc_ends_disagree) {
+        warn_another_shape(report, line_number, line);
+    }
+    if (status == line_status::arc_ends_disagree || status == line_status::another_shape_arc_ends_disagree) {
         warn_arc_ends(report, line_number, state.radius_m, state.arc_end_distance_m);
-    } else {
+    } else if (status != line_status::another_shape) {
         warn_line(report, line_number, line, status);
     }
 }
@@ -92,7 +104,7 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
         }
         const line_outcome outcome = interpret_line(state, line);
         if (outcome.status != line_status::applied) [[unlikely]] {
-            if (outputs.warnings != nullptr) warn_about_line(*outputs.warnings, reader.line_number, line, outcome.status, state);
+            if (outputs.warnings != nullptr) warn_about_line(*outputs.warnings, reader.line_number, line, outcome, state);
         }
         if (outcome.ended == record_end::finished) any_airspace = true;
         if (outcome.ended != record_end::none && !take_record(outputs, state, outcome.ended)) break;
@@ -110,6 +122,7 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
     const record_end last = finish_input(state);
     if (last == record_end::finished) any_airspace = true;
     if (last != record_end::none) take_record(outputs, state, last);
+    if (state.terrain_blocks > 0 && outputs.warnings != nullptr) note_terrain_blocks(*outputs.warnings, state.terrain_blocks, state.terrain_lines);
     // An empty file, or one of another kind (an HTML error page), must not pass for a map.
     if (!any_airspace && outputs.warnings != nullptr) warn_no_airspace(*outputs.warnings);
     if (outputs.map != nullptr) {

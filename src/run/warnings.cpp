@@ -130,14 +130,48 @@ void warn_arc_ends(warning_report& report, std::size_t line_number, double start
     warn(report, line_number, text);
 }
 
-void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name) {
-    std::string text = "AN record not written: it has no points: ";
+void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name, bool airway) {
+    std::string text = airway ? "AN record not written: its airway (DY) lines are not drawn: " : "AN record not written: it has no points: ";
     append_quoted(text, name);
     warn(report, line_number, text);
 }
 
-void warn_single_point(warning_report& report, std::size_t first_line, std::size_t name_line, std::string_view name) {
-    constexpr std::string_view WHAT = "record written as a single point: every point of its outline is the same";
+void warn_values_only(warning_report& report, std::size_t line_number, std::string_view keyword) {
+    std::string text(keyword);
+    text += " line: the record it starts has no name and no points, so its values belong to no airspace"
+            " (limits after an outline start a new record)";
+    warn(report, line_number, text);
+}
+
+void warn_limit_after_outline(warning_report& report, std::size_t line_number, std::string_view line) {
+    std::string text(line_keyword(line));
+    text += " line: comes after the outline of a record without this limit, and starts the next record:"
+            " limits after an outline belong to the airspace that follows";
+    warn(report, line_number, text);
+}
+
+void warn_another_shape(warning_report& report, std::size_t line_number, std::string_view line) {
+    std::string text(line_keyword(line));
+    text += " line: a second shape in one record, written as its own outline";
+    warn(report, line_number, text);
+}
+
+void note_terrain_blocks(warning_report& report, std::size_t count, const std::vector<std::size_t>& lines) {
+    std::string text = std::to_string(count);
+    text += count == 1 ? " terrain block left out (TO/TC line " : " terrain blocks left out (TO/TC lines ";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += std::to_string(lines[i]);
+    }
+    if (count > lines.size()) text.append(", and ").append(std::to_string(count - lines.size())).append(" more");
+    text += ")";
+    add_note(report, text);
+}
+
+void warn_single_point(warning_report& report, std::size_t first_line, std::size_t name_line, std::string_view name,
+                       bool several_shapes) {
+    const std::string_view WHAT = several_shapes ? "record has a shape written as a single point: every point of it is the same"
+                                                 : "record written as a single point: every point of its outline is the same";
     if (name_line == 0) {
         warn(report, first_line, std::string(WHAT));
         return;

@@ -29,12 +29,28 @@ void warn_line(warning_report& report, std::size_t line_number, std::string_view
 // the centre, start point 7.07 NM".
 void warn_arc_ends(warning_report& report, std::size_t line_number, double start_distance_m, double end_distance_m);
 
-// A record whose outline is written as one point, at its AN line (with its name), or at its first
-// line when it has none (name_line 0).
-void warn_single_point(warning_report& report, std::size_t first_line, std::size_t name_line, std::string_view name);
+// A record whose outline, or one of whose shapes, is written as one point, at its AN line (with
+// its name), or at its first line when it has none (name_line 0).
+void warn_single_point(warning_report& report, std::size_t first_line, std::size_t name_line, std::string_view name,
+                       bool several_shapes = false);
 
-// A record that writes no block because it has no point, reported at its AN line.
-void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name);
+// A record that writes no block because it has no point, reported at its AN line; `airway`: its
+// only shape lines were DY lines, which draw nothing.
+void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name, bool airway = false);
+
+// A record with values but neither a name nor a point, at its first line (whose keyword is given):
+// most often limits written after the outline, which start a record of their own.
+void warn_values_only(warning_report& report, std::size_t line_number, std::string_view keyword);
+
+// A shape line that starts a second shape in its record, which is written as a block of its own.
+// An AL or AH line after the outline of a record that lacks that limit, which starts the next
+// record.
+void warn_limit_after_outline(warning_report& report, std::size_t line_number, std::string_view line);
+
+void warn_another_shape(warning_report& report, std::size_t line_number, std::string_view line);
+
+// "FILE: note: 2 terrain blocks left out (TO/TC lines 381, 412)": lines holds the first few.
+void note_terrain_blocks(warning_report& report, std::size_t count, const std::vector<std::size_t>& lines);
 
 // A header line whose bytes are not all characters of the input's encoding: "not UTF-8".
 void warn_bad_bytes(warning_report& report, std::size_t line_number, std::string_view line, std::string_view encoding);

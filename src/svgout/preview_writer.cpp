@@ -206,10 +206,11 @@ void write_preview_record(preview_output& output, const finished_record& record)
         append(output.bytes, "<path class=\"airspace ");
         append(output.bytes, style_of(c).word);
         append(output.bytes, "\" d=\"");
-        const geo_bounds outline = write_points(output, record.points, piece_of(record, piece));
+        const outline_piece part = piece_of(record, piece);
+        const geo_bounds outline = write_points(output, record.points, part);
         include(output.bounds, outline);
-        // A closed outline is closed here too; a piece cut at the antimeridian is a line, as on the map.
-        append(output.bytes, record.pieces.empty() ? "Z\"><title>" : "\"><title>");
+        // A closed shape is closed here too; a piece cut at the antimeridian is a line, as on the map.
+        append(output.bytes, part.cut ? "\"><title>" : "Z\"><title>");
         output.text.clear();
         const std::size_t characters = append_label_text(output.text, record.label, output.labels);
         append(output.bytes, output.text);

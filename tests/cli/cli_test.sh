@@ -472,6 +472,32 @@ case "$case_name" in
     two_records_map | expect_map y.mp
     expect_files x.txt x.copy y.mp
     ;;
+  closed_streams)
+    # A standard stream closed at the start is no file of the run: the map opened as descriptor 2
+    # would take the warnings in, and with standard input closed, zelkor would read its own map.
+    { two_records $'\r\n'; printf 'DP garbage\r\n'; } >w.txt
+    "$zelkor" -o x.mp - <w.txt 2>&-
+    status=$?
+    [ "$status" -eq 0 ] || fail "2>&-: exit status $status, expected 0"
+    two_records_map | expect_map x.mp
+    "$zelkor" -o y.mp - <&- 2>stderr.bin
+    status=$?
+    [ "$status" -eq 0 ] || fail "<&-: exit status $status, expected 0"
+    [ "$(cat stderr.bin)" = $'<stdin>: warning: no airspace found\n<stdin>: 1 warning' ] || fail "<&-: stderr: $(cat stderr.bin)"
+    printf '%s%s' "$header" "$trailer" | expect_map y.mp
+    # A map on a closed standard output fails with its own message, and writes nothing.
+    "$zelkor" -o - w.txt >&- 2>stderr.bin
+    status=$?
+    [ "$status" -eq 1 ] || fail ">&-: exit status $status, expected 1"
+    [ "$(cat stderr.bin)" = $'error: Standard output is closed!\nzelkor: the map goes to standard output, which was closed when zelkor started' ] ||
+      fail ">&-: stderr: $(cat stderr.bin)"
+    # With a map file, a closed standard output only loses the messages.
+    "$zelkor" -o z.mp w.txt >&- 2>stderr.bin
+    status=$?
+    [ "$status" -eq 0 ] || fail "-o z.mp >&-: exit status $status, expected 0"
+    two_records_map | expect_map z.mp
+    expect_files w.txt x.mp y.mp z.mp stderr.bin
+    ;;
   output_elsewhere | output_elsewhere_template)
     mkdir in maps
     two_records $'\r\n' >in/x.txt
@@ -758,9 +784,9 @@ bad.txt: 1 warning'
     # The TYP file by hand: each group's type, width, day colour and its half for the night.
     {
       printf '[_id]\r\nFID=77\r\nProductCode=3\r\nCodePage=1250\r\n[end]\r\n\r\n'
-      for row in "0x1e|4|99|00|00|Prohibited (P)" "0x1c|4|dd|11|11|Restricted (R)" "0x1d|4|ee|66|22|Danger (Q)" \
+      for row in "0x1e|4|99|00|00|Prohibited (P, GP)" "0x1c|4|dd|11|11|Restricted (R)" "0x1d|4|ee|66|22|Danger (Q)" \
         "0x29|3|0b|3d|91|Control zone (CTR)" "0x28|3|1f|6f|d1|Control area (TMA, CTA)" \
-        "0x1f|2|5b|9b|e6|Controlled (A to E)" "0x18|2|2e|8b|3a|Gliding (W, GP, GS, GSEC)" \
+        "0x1f|2|5b|9b|e6|Controlled (A to E)" "0x18|2|2e|8b|3a|Gliding (W, GS, GSEC)" \
         "0x26|2|6f|7f|8f|Radio or transponder (RMZ, TMZ)" "0x15|2|7f|ae|3e|Uncontrolled (F, G)" \
         "0x19|2|55|55|55|Flight information (FIR)" "0x27|2|90|90|90|Other"; do
         IFS='|' read -r type width r g b title <<<"$row"

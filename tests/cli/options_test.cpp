@@ -127,6 +127,8 @@ TEST(parse_options, takes_geodesic_among_the_options) {
 
 TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
     const std::string long_name = std::string(251, 'f') + ".txt";
+    const std::string name_50 = std::string(48, 'n') + "\xc5\xbe\xc3\xa1";  // two letters of two bytes each
+    const std::string name_51 = name_50 + "n";
     const struct {
         std::vector<const char*> args;
         const char* message;
@@ -171,12 +173,17 @@ TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
         {{"--svg", "-o", "-", "x.txt"}, "error: --svg needs a map file, not -o -!\n"},
         {{"--check", "-o", "y.mp", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
         {{"--check", "--svg", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
+        {{"--img", "--map-name", name_51.c_str(), "x.txt"},
+         "error: --map-name is longer than the 50 characters that a device map (--img) takes!\n"},
     };
     for (const auto& c : cases) {
         const run_options o = parse(c.args);
         EXPECT_EQ(o.action, command::refuse) << joined(c.args);
         EXPECT_EQ(o.error, c.message) << joined(c.args);
     }
+    // mkgmap's limit of 50 characters is on a device map's name only.
+    EXPECT_EQ(parse({"--img", "--map-name", name_50.c_str(), "x.txt"}).action, command::convert);
+    EXPECT_EQ(parse({"--typ", "--map-name", name_51.c_str(), "x.txt"}).action, command::convert);
     // The limit is on the input name only.
     const std::string long_map = std::string(300, 'm') + ".mp";
     EXPECT_EQ(parse({"-o", long_map.c_str(), "x.txt"}).action, command::convert);

@@ -14,7 +14,7 @@ TEST(group_of_class, follows_the_chart_groups) {
         {"CTR", airspace_group::ctr},        {"TMA", airspace_group::tma},        {"CTA", airspace_group::tma},
         {"A", airspace_group::controlled},   {"B", airspace_group::controlled},   {"C", airspace_group::controlled},
         {"D", airspace_group::controlled},   {"E", airspace_group::controlled},   {"F", airspace_group::uncontrolled},
-        {"G", airspace_group::uncontrolled}, {"W", airspace_group::gliding},      {"GP", airspace_group::gliding},
+        {"G", airspace_group::uncontrolled}, {"W", airspace_group::gliding},      {"GP", airspace_group::prohibited},
         {"GS", airspace_group::gliding},     {"GSEC", airspace_group::gliding},   {"RMZ", airspace_group::mandatory},
         {"TMZ", airspace_group::mandatory},  {"FIR", airspace_group::fir},        {"UNC", airspace_group::other},
         {"UNK", airspace_group::other},      {"", airspace_group::other},         {"   ", airspace_group::other},

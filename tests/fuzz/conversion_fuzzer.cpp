@@ -351,11 +351,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail(map, 0, "no airspace, and no warning");
     }
     check_map(map, device);
-    // A record kept is one block, or several when its outline is cut at the antimeridian.
+    // A record kept is one block, or several when its outline is cut at the antimeridian or it
+    // holds several shapes, which takes a circle (a DC line).
     const std::size_t kept = filter.total - filter.left_out;
     const std::size_t blocks = count_of(map, "\n[RGN40]\r\n");
     const bool cut = map.find(",180.00000)") != std::string::npos || map.find(",-180.00000)") != std::string::npos;
-    if (cut ? blocks < kept : blocks != kept) fail(map, 0, "the blocks are not the records kept");
+    const bool several_shapes = bytes.find("DC") != std::string_view::npos;
+    if (cut || several_shapes ? blocks < kept : blocks != kept) fail(map, 0, "the blocks are not the records kept");
     if (preview.bytes.failed) fail(map, 0, "preview.bytes.failed set on an in-memory preview");
     check_preview(map, std::string(buffered_text(preview.bytes)));
     if (geojson.bytes.failed) fail(map, 0, "geojson.bytes.failed set on an in-memory file");

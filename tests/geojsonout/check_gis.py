@@ -13,7 +13,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gis_rules import check_collection, map_blocks, ogr_feature_count, same_outline  # noqa: E402
+from gis_rules import check_collection, map_blocks, match_blocks, ogr_feature_count  # noqa: E402
 
 KML = "{http://www.opengis.net/kml/2.2}"
 FEET = 0.3048
@@ -28,13 +28,17 @@ CEILINGS = {
     "Cable": ({"value": 0, "unit": "FT", "referenceDatum": "GND"}, {"value": 500, "unit": "M", "referenceDatum": "GND"}),
     "Notam": (None, {"value": 100, "unit": "FL", "referenceDatum": "STD"}),
     "Prongs across 180": ({"value": 2000, "unit": "FT", "referenceDatum": "MSL"}, {"value": 95, "unit": "FL", "referenceDatum": "STD"}),
+    "Two circles": ({"value": 0, "unit": "FT", "referenceDatum": "GND"}, {"value": 50, "unit": "FL", "referenceDatum": "STD"}),
+    "Circle and cable": ({"value": 0, "unit": "FT", "referenceDatum": "GND"}, {"value": 50, "unit": "FL", "referenceDatum": "STD"}),
 }
 GEOMETRIES = {"Ωmega Łódź CTR": "Polygon", "Delta": "Polygon", "Romeo": "Polygon", "Tango": "Polygon",
-              "Cable": "LineString", "Notam": "Polygon", "Prongs across 180": "MultiPolygon"}
+              "Cable": "LineString", "Notam": "Polygon", "Prongs across 180": "MultiPolygon",
+              "Two circles": "MultiPolygon", "Circle and cable": "GeometryCollection"}
 # The east side of the prongs is one polygon with a notch; the west side two prongs.
 POLYGONS_ACROSS = 3
 GROUPS = {"Ωmega Łódź CTR": "control zone", "Delta": "controlled", "Romeo": "restricted", "Tango": "control area",
-          "Cable": "danger", "Notam": "controlled", "Prongs across 180": "gliding"}
+          "Cable": "danger", "Notam": "controlled", "Prongs across 180": "gliding",
+          "Two circles": "restricted", "Circle and cable": "danger"}
 
 # KML: (floor mode, floor metres), (roof mode, roof metres); a GND floor makes one extruded roof.
 HEIGHTS = {
@@ -58,9 +62,12 @@ def check_geojson(work, blocks):
     for problem in check_collection(text):
         fail(problem)
     features = json.loads(text)["features"]
-    if len(features) != len(blocks):
-        fail(f"{len(features)} features for {len(blocks)} map records")
-    for feature, (label, pieces) in zip(features, blocks):
+    if len(features) != len(CEILINGS):
+        fail(f"{len(features)} features for the fixture's {len(CEILINGS)} records")
+    problems, labels = match_blocks(features, blocks)
+    for problem in problems:
+        fail(problem)
+    for feature, label in zip(features, labels):
         p = feature["properties"]
         name = p["name"]
         if name not in CEILINGS:
@@ -73,8 +80,6 @@ def check_geojson(work, blocks):
             fail(f"{name}: group {p['group']!r}, expected {GROUPS[name]!r}")
         if feature["geometry"]["type"] != GEOMETRIES[name]:
             fail(f"{name}: a {feature['geometry']['type']}, expected a {GEOMETRIES[name]}")
-        if not same_outline(feature["geometry"], pieces):
-            fail(f"{name}: the geometry is not the map's outline")
         # The map's label, whose Ω the code page lacks, read back; the GeoJSON keeps the letter.
         if p["label"].replace("Ω", "?") != label:
             fail(f"{name}: label {p['label']!r} against the map's {label!r}")
@@ -111,8 +116,8 @@ def check_kml(work, blocks):
         print("NOTE: xmllint is not on PATH (sudo apt-get install -y libxml2-utils): the KML is read by Python only")
     root = ET.parse(path).getroot()
     placemarks = list(root.iter(KML + "Placemark"))
-    if len(placemarks) != len(blocks):
-        fail(f"{len(placemarks)} placemarks for {len(blocks)} map records")
+    if len(placemarks) != len(CEILINGS):
+        fail(f"{len(placemarks)} placemarks for the fixture's {len(CEILINGS)} records")
     folders = [f.findtext(KML + "name") for f in root.iter(KML + "Folder")]
     if len(folders) != len(set(folders)) or len(folders) != len(set(GROUPS.values())):
         fail(f"folders {folders}: one a group expected")
@@ -160,8 +165,8 @@ def main():
     if shutil.which("ogrinfo"):
         for name in ("fixture.geojson", "fixture.kml"):
             count = ogr_feature_count(os.path.join(work, name))
-            if count != len(blocks):
-                fail(f"ogrinfo reads {count} features in {name}, the map has {len(blocks)} records")
+            if count != len(CEILINGS):
+                fail(f"ogrinfo reads {count} features in {name}, the fixture has {len(CEILINGS)} records")
         shown = subprocess.run(["ogrinfo", "-al", os.path.join(work, "fixture.geojson")], capture_output=True, text=True).stdout
         for line in ("name (String) = Ωmega Łódź CTR", "group (String) = control zone", "source (String) = fixture.txt:3",
                      "transponderCode (String) = 7000"):

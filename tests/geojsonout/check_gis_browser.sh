@@ -24,7 +24,8 @@ cp "$fixture" "$work/fixture.txt" || exit 1
 (cd "$work" && "$zelkor" --geojson fixture.txt >/dev/null 2>&1) || { echo "FAIL: the conversion failed"; exit 1; }
 cp -r "$leaflet" "$work/page/leaflet" && cp "$here/leaflet_page.html" "$work/page/index.html" || exit 1
 { printf 'const DATA = '; cat "$work/fixture.geojson"; printf ';\n'; } >"$work/page/data.js" || exit 1
-features=$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["features"]))' "$work/fixture.geojson")
+# Leaflet draws a feature as one path, a GeometryCollection as one path a geometry.
+features=$(python3 -c 'import json,sys; print(sum(len(f["geometry"].get("geometries", [0])) for f in json.load(open(sys.argv[1]))["features"]))' "$work/fixture.geojson")
 
 sandbox=()
 if [ "$(id -u)" -eq 0 ]; then sandbox=(--no-sandbox); fi  # Chromium's sandbox refuses to run as root
@@ -42,7 +43,7 @@ fi
 [ -n "$picture" ] && exit 0
 drawn=$(sed -n 's/.*<title>drawn \([0-9]*\)<\/title>.*/\1/p' "$work/dom.html")
 if [ "$drawn" != "$features" ]; then
-  echo "FAIL: Leaflet drew ${drawn:-no} paths for $features features"
+  echo "FAIL: Leaflet drew ${drawn:-no} paths, expected $features"
   exit 1
 fi
 # Each group's colour from the one table, as the preview draws it.
@@ -53,4 +54,4 @@ for colour in '#0b3d91' '#5b9be6' '#dd1111' '#1f6fd1' '#ee6622' '#2e8b3a'; do
     *) echo "FAIL: no path drawn in $colour (drawn: $strokes)"; exit 1 ;;
   esac
 done
-echo "ok   Leaflet drew $drawn paths for $features features"
+echo "ok   Leaflet drew $drawn paths, one a feature and one a geometry of a collection"

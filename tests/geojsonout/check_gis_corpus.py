@@ -14,7 +14,7 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gis_rules import check_collection, map_blocks, ogr_feature_count, same_outline  # noqa: E402
+from gis_rules import check_collection, map_blocks, match_blocks, ogr_feature_count  # noqa: E402
 
 
 def check_file(zelkor, source, work):
@@ -28,17 +28,16 @@ def check_file(zelkor, source, work):
     text = open(os.path.join(work, stem + ".geojson"), encoding="utf-8").read()
     problems += [f"{stem}: {p}" for p in check_collection(text)[:5]]
     features = json.loads(text)["features"]
-    if len(features) != len(blocks):
-        problems.append(f"{stem}: {len(features)} features for {len(blocks)} map records")
-    else:
-        wrong = [f["properties"]["source"] for f, (_, pieces) in zip(features, blocks) if not same_outline(f["geometry"], pieces)]
-        if wrong:
-            problems.append(f"{stem}: {len(wrong)} geometries differ from the map's outline, the first at {wrong[0]}")
+    # Every block of the map belongs to one feature, in order: a record is one feature.
+    problems += [f"{stem}: {p}" for p in match_blocks(features, blocks)[0]]
+    kml = open(os.path.join(work, stem + ".kml"), encoding="utf-8").read().count("<Placemark>")
+    if kml != len(features):
+        problems.append(f"{stem}.kml: {kml} placemarks for {len(features)} records")
     if shutil.which("ogrinfo"):
         for suffix in (".geojson", ".kml"):
             count = ogr_feature_count(os.path.join(work, stem + suffix))
-            if count != len(blocks):
-                problems.append(f"{stem}{suffix}: ogrinfo reads {count} features, the map has {len(blocks)} records")
+            if count != len(features):
+                problems.append(f"{stem}{suffix}: ogrinfo reads {count} features, the map has {len(features)} records")
     return problems
 
 

@@ -71,6 +71,39 @@ def check_properties(p, problems):
         problems.append(f"source {p['source']!r} is no FILE:LINE")
 
 
+MERIDIAN = 179.99999  # a piece may end on a point that prints like its crossing of 180 degrees
+
+
+def check_geometry(g, problems):
+    kind, c = g["type"], g.get("coordinates")
+    if kind == "Point":
+        check_position(c, problems)
+    elif kind == "MultiPoint":
+        for p in c:
+            check_position(p, problems)
+    elif kind == "LineString":
+        check_line(c, problems)
+        if len(c) < 2 or c[0] == c[1]:
+            problems.append("a LineString of fewer than two distinct points")
+    elif kind == "MultiLineString":
+        for line in c:
+            check_line(line, problems)
+    elif kind == "Polygon":
+        check_polygon(c, problems)
+    elif kind == "MultiPolygon":
+        for polygon in c:
+            check_polygon(polygon, problems)
+            longitudes = [p[0] for ring in polygon for p in ring]
+            # RFC 7946 3.1.9: a polygon that meets the antimeridian lies on one side of it.
+            if any(abs(x) >= MERIDIAN for x in longitudes) and not (all(x >= 0 for x in longitudes) or all(x <= 0 for x in longitudes)):
+                problems.append("a polygon on both sides of the antimeridian")
+    elif kind == "GeometryCollection":
+        for part in g["geometries"]:
+            check_geometry(part, problems)
+    else:
+        problems.append(f"geometry {kind}")
+
+
 def check_collection(text):
     """The problems of a GeoJSON text, as messages."""
     problems = []
@@ -88,83 +121,75 @@ def check_collection(text):
             problems.append("not a Feature")
             continue
         check_properties(feature["properties"], problems)
-        g = feature["geometry"]
-        kind, c = g["type"], g["coordinates"]
-        if kind == "Point":
-            check_position(c, problems)
-        elif kind == "LineString":
-            check_line(c, problems)
-            if len(c) != 2 or c[0] == c[1]:
-                problems.append("a LineString of other than two distinct points")
-        elif kind == "MultiLineString":
-            for line in c:
-                check_line(line, problems)
-        elif kind == "Polygon":
-            check_polygon(c, problems)
-        elif kind == "MultiPolygon":
-            check_polygon_sides(c, problems)
-        else:
-            problems.append(f"geometry {kind}")
+        check_geometry(feature["geometry"], problems)
     return problems
 
 
-def check_polygon_sides(polygons, problems):
-    """RFC 7946 3.1.9: each polygon on one side of the antimeridian, the sides meeting on it."""
-    if len(polygons) < 2:
-        problems.append("a MultiPolygon of one polygon")
-    for polygon in polygons:
-        check_polygon(polygon, problems)
-        longitudes = [p[0] for ring in polygon for p in ring]
-        if not (all(x >= 0 for x in longitudes) or all(x <= 0 for x in longitudes)):
-            problems.append("a polygon on both sides of the antimeridian")
-        if not any(abs(x) == 180 for x in longitudes):
-            problems.append("a polygon of a cut outline that does not reach the antimeridian")
-
-
 def map_blocks(path):
-    """The map's records: (label, [piece, ...]), each piece a list of [longitude, latitude]. A
-    record's pieces are consecutive blocks of the same label when the later ones start on 180."""
-    records = []
+    """The map's blocks, in order: (label, [[longitude, latitude], ...])."""
+    blocks = []
     label = None
     for line in open(path, encoding="cp1250", newline="").read().split("\r\n"):
         if line.startswith("Label="):
             label = line[len("Label="):]
         elif line.startswith("Data0="):
             pairs = re.findall(r"\(([-0-9.]+),([-0-9.]+)\)", line)
-            piece = [[float(lon), float(lat)] for lat, lon in pairs]
-            starts_on_meridian = abs(piece[0][0]) == 180
-            if records and records[-1][0] == label and starts_on_meridian and abs(records[-1][1][-1][-1][0]) == 180:
-                records[-1][1].append(piece)
-            else:
-                records.append((label, [piece]))
-    return records
+            blocks.append((label, [[float(lon), float(lat)] for lat, lon in pairs]))
+    return blocks
 
 
 def edges(line):
     return {tuple(sorted((tuple(a), tuple(b)))) for a, b in zip(line, line[1:]) if a != b}
 
 
-def same_outline(geometry, pieces):
-    """The feature draws the map's outline: the same points in the same order or the reverse, and
-    for a cut outline the same edges, less those along the meridian that close each side."""
-    kind, c = geometry["type"], geometry["coordinates"]
-    if kind == "Polygon":
-        ring = c[0]
-        return len(pieces) == 1 and (ring == pieces[0] or ring == pieces[0][::-1])
-    if kind == "LineString":
-        points = {tuple(p) for p in pieces[0]}
-        return len(pieces) == 1 and {tuple(p) for p in c} == points
-    if kind == "Point":
-        return tuple(c) in {tuple(p) for p in pieces[0]}
-    if kind == "MultiPolygon":
-        drawn = set()
-        for polygon in c:
-            drawn |= {e for e in edges(polygon[0]) if not (abs(e[0][0]) == 180 and e[0][0] == e[1][0])}
-        mapped = set()
-        for piece in pieces:
-            mapped |= edges(piece)
-        return drawn == mapped
-    return True
+def on_meridian_edge(e):
+    return abs(e[0][0]) >= MERIDIAN and abs(e[1][0]) >= MERIDIAN and (e[0][0] > 0) == (e[1][0] > 0)
+
+
+def geometry_edges(g):
+    """The edges a geometry draws, less those along the meridian that close a side."""
+    kind, c = g["type"], g.get("coordinates")
+    lines = {"Point": [], "MultiPoint": [], "LineString": [c], "MultiLineString": c,
+             "Polygon": c, "MultiPolygon": [ring for polygon in c for ring in polygon] if kind == "MultiPolygon" else []}
+    if kind == "GeometryCollection":
+        found = set()
+        for part in g["geometries"]:
+            found |= geometry_edges(part)
+        return found
+    found = set()
+    for line in lines[kind]:
+        found |= edges(line)
+    return {e for e in found if not on_meridian_edge(e)}
+
+
+def match_blocks(features, blocks):
+    """Each feature's blocks of the map, in order: the blocks whose edges together are the edges
+    it draws (at least one a feature). A Polygon of one block is that block's points, in its order
+    or the reverse. Returns the problems, and the label of each feature's first block."""
+    problems, labels = [], []
+    k = 0
+    for f in features:
+        want = geometry_edges(f["geometry"])
+        got, first = set(), k
+        while k < len(blocks) and (k == first or got != want):
+            more = edges(blocks[k][1])
+            if not more <= want or (k > first and not more):
+                break
+            got |= more
+            k += 1
+        source = f["properties"]["source"]
+        if k == first or got != want:
+            problems.append(f"{source}: the geometry is not the map's outline")
+            return problems, labels
+        g = f["geometry"]
+        if g["type"] == "Polygon" and k == first + 1:
+            ring, block = g["coordinates"][0], blocks[first][1]
+            if ring != block and ring != block[::-1]:
+                problems.append(f"{source}: the ring is not the map's block in its order or the reverse")
+        labels.append(blocks[first][0])
+    if k != len(blocks):
+        problems.append(f"{len(blocks) - k} blocks of the map belong to no feature")
+    return problems, labels
 
 
 def ogr_feature_count(path):

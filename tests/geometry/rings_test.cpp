@@ -9,13 +9,11 @@
 
 namespace {
 
-// A finished record of the points, closed and cut at the antimeridian as finish_record does.
-finished_record ring_record(std::vector<geo_point> points) {
+// A finished record of the shapes, one after another and not closed (starts: where each shape
+// after the first starts), closed and cut at the antimeridian as finish_record does.
+finished_record ring_record(std::vector<geo_point> points, const std::vector<std::size_t>& starts = {}) {
     finished_record record;
-    points.push_back(points.front());
-    record.points = std::move(points);
-    record.single_point = is_single_point(record.points);
-    cut_at_antimeridian(record);
+    finish_outline(record, points, starts);
     return record;
 }
 
@@ -40,7 +38,7 @@ TEST(make_rings, turns_a_clockwise_outline_and_keeps_its_points) {
     const finished_record record = ring_record({{50, 10}, {51, 10}, {51, 11}, {50, 11}});
     outline_rings rings;
     make_rings(record, rings);
-    ASSERT_EQ(rings.shape, outline_shape::polygon);
+    ASSERT_TRUE(all_parts_are(rings, outline_shape::polygon));
     ASSERT_EQ(rings.parts.size(), 1u);
     const std::vector<geo_point> ring = part_points(rings, 0);
     ASSERT_EQ(ring.size(), record.points.size());
@@ -51,14 +49,14 @@ TEST(make_rings, turns_a_clockwise_outline_and_keeps_its_points) {
 TEST(make_rings, tells_points_and_lines_by_their_distinct_points) {
     outline_rings rings;
     make_rings(ring_record({{50, 10}, {50, 10}}), rings);
-    EXPECT_EQ(rings.shape, outline_shape::point);
+    EXPECT_TRUE(all_parts_are(rings, outline_shape::point));
     make_rings(ring_record({{50, 10}, {50, 10}, {50.5, 10.5}}), rings);
-    ASSERT_EQ(rings.shape, outline_shape::line);
+    ASSERT_TRUE(all_parts_are(rings, outline_shape::line));
     ASSERT_EQ(rings.parts.size(), 1u);
     EXPECT_EQ(part_points(rings, 0).size(), 2u);
     // A cable across 180 degrees: from the first point to the meridian, and on from it.
     make_rings(ring_record({{-10, 179}, {-12, -179}}), rings);
-    ASSERT_EQ(rings.shape, outline_shape::line);
+    ASSERT_TRUE(all_parts_are(rings, outline_shape::line));
     ASSERT_EQ(rings.parts.size(), 2u);
     const std::vector<geo_point> out = part_points(rings, 0);
     const std::vector<geo_point> on = part_points(rings, 1);
@@ -75,7 +73,7 @@ TEST(make_rings, closes_each_side_of_the_antimeridian_without_an_edge_round_the_
     const finished_record cap = ring_record({{80, 0}, {80, 90}, {80, 170}, {80, -170}, {80, -90}});
     outline_rings rings;
     make_rings(cap, rings);
-    ASSERT_EQ(rings.shape, outline_shape::polygon);
+    ASSERT_TRUE(all_parts_are(rings, outline_shape::polygon));
     ASSERT_EQ(rings.parts.size(), 1u);
     const std::vector<geo_point> ring = part_points(rings, 0);
     EXPECT_GT(twice_area(ring), 0.0);
@@ -89,6 +87,7 @@ TEST(make_rings, closes_each_side_of_the_antimeridian_without_an_edge_round_the_
     }
     EXPECT_EQ(at_pole, 2u);
     // A square across it: one polygon on each side, each closed along the meridian.
+    ASSERT_TRUE(rings.cut);
     make_rings(ring_record({{-10, 179}, {-10, -179}, {-12, -179}, {-12, 179}}), rings);
     ASSERT_EQ(rings.parts.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -98,4 +97,19 @@ TEST(make_rings, closes_each_side_of_the_antimeridian_without_an_edge_round_the_
         EXPECT_TRUE(same_point(side.front(), side.back()));
         for (const geo_point& p : side) EXPECT_EQ(std::signbit(p.longitude), std::signbit(side.front().longitude));
     }
+}
+
+TEST(make_rings, gives_each_shape_of_a_record_its_own_part) {
+    // A square, a cable, and a square across the antimeridian: a ring, a line and two rings.
+    const finished_record record = ring_record(
+        {{50, 10}, {50, 11}, {51, 11}, {51, 10}, {52, 10}, {52.5, 10.5}, {-10, 179}, {-10, -179}, {-12, -179}, {-12, 179}}, {4, 6});
+    outline_rings rings;
+    make_rings(record, rings);
+    ASSERT_EQ(rings.parts.size(), 4u);
+    EXPECT_EQ(rings.parts[0].shape, outline_shape::polygon);
+    EXPECT_EQ(rings.parts[1].shape, outline_shape::line);
+    EXPECT_EQ(rings.parts[2].shape, outline_shape::polygon);
+    EXPECT_EQ(rings.parts[3].shape, outline_shape::polygon);
+    EXPECT_TRUE(rings.cut);
+    EXPECT_EQ(part_points(rings, 1).size(), 2u);
 }

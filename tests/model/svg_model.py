@@ -31,13 +31,13 @@ MIN_SPAN = 0.01
 METRES_PER_DEGREE = 6371000.0 * math.pi / 180.0
 
 CATEGORIES = [  # word, title, colour, classes
-    ("prohibited", "Prohibited (P)", "#990000", ["P"]),
+    ("prohibited", "Prohibited (P, GP)", "#990000", ["P", "GP"]),
     ("restricted", "Restricted (R)", "#dd1111", ["R"]),
     ("danger", "Danger (Q)", "#ee6622", ["Q"]),
     ("ctr", "Control zone (CTR)", "#0b3d91", ["CTR"]),
     ("tma", "Control area (TMA, CTA)", "#1f6fd1", ["TMA", "CTA"]),
     ("controlled", "Controlled (A to E)", "#5b9be6", ["A", "B", "C", "D", "E"]),
-    ("gliding", "Gliding (W, GP, GS, GSEC)", "#2e8b3a", ["W", "GP", "GS", "GSEC"]),
+    ("gliding", "Gliding (W, GS, GSEC)", "#2e8b3a", ["W", "GS", "GSEC"]),
     ("mandatory", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", ["RMZ", "TMZ"]),
     ("uncontrolled", "Uncontrolled (F, G)", "#7fae3e", ["F", "G"]),
     ("fir", "Flight information (FIR)", "#555555", ["FIR"]),

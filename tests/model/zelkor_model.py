@@ -51,7 +51,18 @@ TRAILER = b"\r\n"
 
 # Keywords that are read in silence and belong to the open record: OpenAir's and its extensions'
 # that neither shape nor name anything here.
-SILENT_KEYWORDS = {b"AT", b"AR", b"SP", b"SB", b"TO", b"TC"}
+SILENT_KEYWORDS = {b"AT", b"AR", b"SP", b"SB"}
+
+# Terrain blocks: a TO or TC line after a shape line, or outside a record, starts one; its shape and
+# V lines, up to the next header line, are not read.
+TERRAIN_KEYWORDS = (b"TO", b"TC")
+SHAPE_KEYWORDS = (b"DP", b"V", b"DC", b"DB", b"DA", b"DY")
+# The note names the lines of the first ten.
+TERRAIN_LINES_NAMED = 10
+
+# Header values that end before a "*" comment, with the blanks and tabs before it (AN and AA
+# keep theirs).
+COMMENT_AFTER_VALUE = (b"AC", b"AL", b"AH", b"AY", b"AF", b"AG", b"AX", b"AI")
 
 # Header lines whose value is only kept in the record, with the shortest line that holds a value.
 KEPT_TEXTS = {b"AL": "lower", b"AH": "upper", b"AY": "type", b"AF": "frequency", b"AG": "callsign",
@@ -93,7 +104,7 @@ MAX_QUOTED = 60
 # ---------------------------------------------------------------------------------------------
 # Altitudes: a limit's text read as (reference, feet), or ("not_understood", 0.0).
 FEET_PER_METRE = 1 / 0.3048
-ALTITUDE_REFERENCES = rb"AMSL|MSL|AGL|ASFC|GND|SFC"
+ALTITUDE_REFERENCES = rb"AMSL|MSL|AGL|ASFC|GND|SFC|STD"
 ALTITUDE_NUMBER = rb"([0-9]+(?:\.[0-9]+)?)"
 GROUND_REFERENCES = (b"AGL", b"ASFC", b"GND", b"SFC")
 
@@ -114,14 +125,16 @@ def read_altitude(text):
     unit = m.group(2) or m.group(5)
     reference = m.group(3) or m.group(4)
     feet = float(m.group(1)) * FEET_PER_METRE if unit == b"M" else float(m.group(1))
+    if reference == b"STD":  # on the standard pressure: a flight level in feet
+        return ("flight_level", feet)
     return ("ground" if reference in GROUND_REFERENCES else "sea_level", feet)
 
 
 # ---------------------------------------------------------------------------------------------
 # Groups: a record goes by its type when the type names a group, by its class otherwise.
 GROUP_CLASSES = {
-    "prohibited": [b"P"], "restricted": [b"R"], "danger": [b"Q"], "ctr": [b"CTR"], "tma": [b"TMA", b"CTA"],
-    "controlled": [b"A", b"B", b"C", b"D", b"E"], "gliding": [b"W", b"GP", b"GS", b"GSEC"],
+    "prohibited": [b"P", b"GP"], "restricted": [b"R"], "danger": [b"Q"], "ctr": [b"CTR"], "tma": [b"TMA", b"CTA"],
+    "controlled": [b"A", b"B", b"C", b"D", b"E"], "gliding": [b"W", b"GS", b"GSEC"],
     "mandatory": [b"RMZ", b"TMZ"], "uncontrolled": [b"F", b"G"], "fir": [b"FIR"],
 }
 GROUP_TYPES = {
@@ -282,7 +295,8 @@ def at_line_end(rest):
 NUMBER = rb"([0-9]+(?:\.[0-9]+)?|\.[0-9]+)"
 HALF = NUMBER + rb"(?::" + NUMBER + rb"(?::" + NUMBER + rb")?)?[ \t]*"
 # After the longitude's letter anything but a digit or a point: "017:00:1e999 E" is no coordinate.
-COORDINATE = re.compile(rb"[ \t]*" + HALF + rb"([NnSs])[ \t]*" + HALF + rb"([EeWw])(?![0-9.])")
+# A comma may part the latitude from the longitude.
+COORDINATE = re.compile(rb"[ \t]*" + HALF + rb"([NnSs])[ \t]*(?:,[ \t]*)?" + HALF + rb"([EeWw])(?![0-9.])")
 
 
 def half_value(d, m, s, letter, negative):
@@ -291,19 +305,24 @@ def half_value(d, m, s, letter, negative):
     s = float(s) if s is not None else 0.0
     if m > 60.0 or s > 60.0:
         return None
+    if m == 60.0 and s != 0.0:  # 60 minutes only as a rounded value, with nothing after them
+        return None
     sign = -1.0 if letter.upper() == negative else 1.0
     return ((s * SECONDS_TO_DEG + m * MINUTES_TO_DEG) + d) * sign
 
 
-def parse_coordinate(text):
+def parse_coordinate(text, with_end=False):
+    """The point, or None; with_end: the point and where its text ends."""
     m = COORDINATE.match(text)
-    if not m:
-        return None
-    lat = half_value(m.group(1), m.group(2), m.group(3), m.group(4), b"S")
-    lon = half_value(m.group(5), m.group(6), m.group(7), m.group(8), b"W")
-    if lat is None or lon is None:
-        return None
-    return (lat, lon)
+    point = None
+    if m:
+        lat = half_value(m.group(1), m.group(2), m.group(3), m.group(4), b"S")
+        lon = half_value(m.group(5), m.group(6), m.group(7), m.group(8), b"W")
+        if lat is not None and lon is not None:
+            point = (lat, lon)
+    if with_end:
+        return point, (m.end() if point else 0)
+    return point
 
 
 def on_globe(p):
@@ -522,10 +541,24 @@ def tail(line, p):
     return line[p:]
 
 
+def within_a_turn(bearing):
+    """The bearing reduced into [0, 360)."""
+    r = math.fmod(bearing, 360.0)
+    if r < 0.0:
+        r += 360.0
+    return r if r < 360.0 else 0.0
+
+
+def before_comment(value):
+    """A header value up to its "*" comment, without the blanks and tabs before it."""
+    star = value.find(b"*")
+    return value if star < 0 else value[:star].rstrip(b" \t")
+
+
 def label_class_key(texts):
     """The class, or the type when the class says nothing (empty or UNC) and the type does."""
     bare = texts["class"].strip(b" \t")
-    if (bare == b"" or bare.upper() == b"UNC") and texts["type"].strip(b" \t") != b"":
+    if (bare == b"" or bare.upper() in (b"UNC", b"UNCLASSIFIED")) and texts["type"].strip(b" \t") != b"":
         return "type"
     return "class"
 
@@ -573,6 +606,7 @@ def antimeridian_pieces(points):
     outline that leaves none stays whole."""
     pieces = []
     current = [points[0]]
+    alike = lambda a, b: fixed_pair(a) == fixed_pair(b)
 
     def end_piece():
         if len(current) >= 2:
@@ -587,25 +621,46 @@ def antimeridian_pieces(points):
         crossed = True
         m = 180.0 if p[1] > 0.0 else -180.0
         p_on, q_on = abs(p[1]) == 180.0, abs(q[1]) == 180.0
+        # A crossing point that prints like its neighbour in the piece is not added.
         if p_on:
             end_piece()
-            if not q_on:
+            if not q_on and not alike((p[0], -m), q):
                 current.append((p[0], -m))
         elif q_on:
-            current.append((q[0], m))
+            if not (current and alike(current[-1], (q[0], m))):
+                current.append((q[0], m))
             end_piece()
         else:
             q_lon = q[1] + 360.0 if q[1] < p[1] else q[1] - 360.0
             t = (m - p[1]) / (q_lon - p[1])
             phi = p[0] + t * (q[0] - p[0])
-            current.append((phi, m))
+            if not (current and alike(current[-1], (phi, m))):
+                current.append((phi, m))
             end_piece()
-            current.append((phi, -m))
+            if not alike((phi, -m), q):
+                current.append((phi, -m))
         current.append(q)
     end_piece()
     if not crossed or not pieces:
         return [points]
     return pieces
+
+
+def on_sides(points):
+    """A point on +-180 is written with the sign of the nearest point before it, round the
+    shape, that is not on +-180; when all are, with the first point's sign."""
+    def sign(p):
+        return -180.0 if p[1] < 0.0 else 180.0
+    off = [p for p in points if abs(p[1]) != 180.0]
+    side = sign(off[-1] if off else points[0])
+    out = []
+    for p in points:
+        if abs(p[1]) == 180.0:
+            out.append((p[0], side))
+        else:
+            side = sign(p)
+            out.append(p)
+    return out
 
 
 def block(label, points):
@@ -618,6 +673,10 @@ class Fanout:
 
     def __init__(self, reports):
         self.reports = reports
+
+    def note(self, text):
+        for report in self.reports:
+            report.note(text)
 
     def add(self, number, text):
         for report in self.reports:
@@ -638,7 +697,8 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
     """One conversion for each set of options, in one reading: a list of (map, standard error)."""
     # The record under assembly. A header line starts a new record when the open one has a shape
     # line already, and AC and AN lines also when it has a line of their own kind.
-    st = {"open": False, "has_class": False, "has_name": False, "has_shape": False, "has_centre": False,
+    keyword_now = [b""]  # the keyword of the line being read
+    st = {"open": False, "terrain": False, "has_class": False, "has_name": False, "has_shape": False, "has_centre": False,
           "first_line": 0, "name_line": 0, "lower_line": 0, "any_airspace": False, "texts": {}, "direction": -1, "centre": (0.0, 0.0),
           "arc_start": (0.0, 0.0), "arc_end": (0.0, 0.0), "radius": 0.0, "points": []}
     runs = [{"out": [map_header(code_page)], "warnings": Warnings(name), "filters": filter_from(list(options)),
@@ -688,16 +748,26 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
         texts = {key: value.rstrip(b" ") for key, value in st["texts"].items()}
         if not st["points"]:
             if st["has_name"]:
-                warnings.add(st["name_line"], b"AN record not written: it has no points: " + quoted(texts["name"]))
+                why = b"its airway (DY) lines are not drawn: " if st["has_airway"] else b"it has no points: "
+                warnings.add(st["name_line"], b"AN record not written: " + why + quoted(texts["name"]))
+            elif st["has_values"]:
+                warnings.add(st["first_line"], st["first_keyword"] + b" line: the record it starts has no name and no"
+                             b" points, so its values belong to no airspace (limits after an outline start a new record)")
             for run in runs:
                 run["filters"].see(texts)
             return
         if not st["has_name"]:
             warnings.add(st["first_line"], b"record written without a name: it has no AN line")
         st["any_airspace"] = True
-        points = st["points"] + [st["points"][0]]
-        if single_point(points):
-            what = b"record written as a single point: every point of its outline is the same"
+        starts = [0] + st["shape_starts"] + [len(st["points"])]
+        shapes = []
+        for a, b in zip(starts, starts[1:]):
+            shape_points = on_sides(st["points"][a:b])
+            shapes.append(shape_points + [shape_points[0]])
+        several = len(shapes) > 1
+        if any(single_point(shape_points) for shape_points in shapes):
+            what = (b"record has a shape written as a single point: every point of it is the same" if several else
+                    b"record written as a single point: every point of its outline is the same")
             if st["has_name"]:
                 warnings.add(st["name_line"], b"AN " + what + b": " + quoted(texts["name"]))
             else:
@@ -709,15 +779,16 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
                 continue
             if blocks is None:
                 label = expand_label(template, texts)
-                blocks = [block(label, piece) for piece in antimeridian_pieces(points)]
+                blocks = [block(label, piece) for shape_points in shapes for piece in antimeridian_pieces(shape_points)]
             run["out"].extend(blocks)
             count_label(texts, run["tally"])
 
     def start_record():
         end_record()
         decoded.clear()
-        st.update(open=True, has_class=False, has_name=False, has_shape=False, has_centre=False,
-                  first_line=number, name_line=0, lower_line=0, texts={key: b"" for key in TEXT_KEYS}, direction=-1,
+        st.update(open=True, has_class=False, has_name=False, has_shape=False, has_centre=False, has_values=False,
+                  has_airway=False, last_shape=None, shape_starts=[], terrain=False, first_keyword=keyword_now[0],
+                  first_line=number, name_line=0, lower_line=0, has_upper=False, texts={key: b"" for key in TEXT_KEYS}, direction=-1,
                   points=[])
 
     def header(kind=None):
@@ -725,17 +796,25 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
                 or (kind == "name" and st["has_name"])):
             start_record()
 
-    def shape():
+    def shape(kind=None, first=0):
+        """kind: "circle" or "outline" for a line that draws; a circle is a shape of its own, and
+        points and arcs after one start a new outline, at `first` of the record's points."""
         if not st["open"]:
             start_record()
         st["has_shape"] = True
+        if kind is None:
+            return
+        if (kind == "circle" and st["last_shape"] is not None) or (kind == "outline" and st["last_shape"] == "circle"):
+            st["shape_starts"].append(first)
+            warnings.add(number, keyword_now[0] + b" line: a second shape in one record, written as its own outline")
+        st["last_shape"] = kind
 
     def centred():
         return st["open"] and st["has_centre"]
 
     def take_arc(points, radius, start, end):
         if all(on_globe(p) for p in points) and math.isfinite(radius):
-            shape()
+            shape("outline", len(st["points"]))
             st["points"].extend(points)
             st["radius"] = radius
             st["arc_start"] = start
@@ -747,16 +826,26 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
         """None when understood, else a reason key (or 'unknown', 'indented', 'short')."""
         sep = [i for i, c in enumerate(line) if c in (0x20, 0x09)]
         keyword = line[:sep[0]] if sep else line
+        keyword_now[0] = keyword
         n = len(line)
+        if st["terrain"] and keyword in SHAPE_KEYWORDS:
+            return None
+        if keyword in TERRAIN_KEYWORDS:
+            if not st["open"] or st["has_shape"]:
+                end_record()
+                st["terrain"] = True
+                terrain.append(number)
+            return None
         if keyword == b"*##":
             if n >= 6:
                 header()
+                st["has_values"] = True
                 store("comment", line, comment_text)
             return None
         if keyword == b"AC":
             header("class")
             st["has_class"] = True
-            store("class", tail(line, 3))
+            store("class", before_comment(tail(line, 3)))
             return None
         if keyword == b"AN":
             header("name")
@@ -766,13 +855,26 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
             return None
         if keyword in KEPT_TEXTS:
             if n >= 4:
+                # A limit right after the outline of a named record without that limit starts the
+                # next record: said at once, before that record's own warnings.
+                if keyword in (b"AL", b"AH"):
+                    has_limit = st["lower_line"] if keyword == b"AL" else st.get("has_upper")
+                    if st["open"] and st["has_shape"] and st["has_name"] and not has_limit and st["points"]:
+                        warnings.add(number, keyword + b" line: comes after the outline of a record without this limit,"
+                                     b" and starts the next record: limits after an outline belong to the airspace"
+                                     b" that follows")
                 header()
-                store(KEPT_TEXTS[keyword], tail(line, 3))
+                st["has_values"] = True
+                value = tail(line, 3)
+                store(KEPT_TEXTS[keyword], before_comment(value) if keyword in COMMENT_AFTER_VALUE else value)
                 if keyword == b"AL":
                     st["lower_line"] = number
+                if keyword == b"AH":
+                    st["has_upper"] = True
             return None
         if keyword == b"DY":
             shape()
+            st["has_airway"] = True
             return None
         if keyword in (b"DP", b"DC", b"DB", b"DA") and n < 4:
             return "short"
@@ -784,7 +886,7 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
                 return "coordinates"
             if not on_globe(p):
                 return "off_globe"
-            shape()
+            shape("outline", len(st["points"]))
             st["points"].append(p)
             return None
         if keyword == b"V":
@@ -831,23 +933,30 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
             points = circle_points(st["centre"], r)
             if not all(on_globe(p) for p in points):
                 return "circle_off"
-            shape()
+            shape("circle", len(st["points"]))
             st["points"].extend(points)
             st["radius"] = r
             return None
         if keyword == b"DB":
+            # Either point may hold a comma between its latitude and longitude: the comma that
+            # parts the two is the first after the start point. A comma after the end point, but
+            # for one in a "*" comment, is a third value.
             value = tail(line, 3)
-            comma = value.find(b",")
-            if comma < 0:
+            if b"," not in value:
                 return "no_comma"
-            start = parse_coordinate(value[:comma])
+            start, start_end = parse_coordinate(value, True)
             if start is None:
                 return "first_bad"
+            comma = value.find(b",", start_end)
+            if comma < 0:
+                return "no_comma"
             if not on_globe(start):
                 return "first_off"
-            end = parse_coordinate(value[comma + 1:])
+            end, end_end = parse_coordinate(value[comma + 1:], True)
             if end is None:
                 return "second_bad"
+            if b"," in value[comma + 1 + end_end:].split(b"*")[0]:
+                return "too_many_values"
             if not on_globe(end):
                 return "second_off"
             if not centred():
@@ -890,6 +999,9 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
                 return "bearing_too_large"
             if not centred():
                 return "no_centre"
+            # Bearings within one turn, [0, 360): equivalent bearings draw the same arc.
+            start_bearing = within_a_turn(start_bearing)
+            end_bearing = within_a_turn(end_bearing)
             start, end = bearing_points(st["centre"], r, start_bearing, end_bearing)
             points, new_radius, _ = arc_points(st["centre"], start, end, st["direction"])
             return take_arc(points, new_radius, start, end)
@@ -900,6 +1012,7 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
         return "indented" if keyword == b"" else "unknown"
 
     number = 0
+    terrain = []  # the TO and TC lines that start a terrain block
     for line in split_lines(data):
         number += 1
         if mode[0] == "undecided" and max(line, default=0) >= 0x80:
@@ -936,6 +1049,11 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
     end_record()
     if not st["any_airspace"]:  # no record had a point
         warnings.add_file(b"no airspace found")
+    if terrain:
+        named = b", ".join(b"%d" % line_number for line_number in terrain[:TERRAIN_LINES_NAMED])
+        more = b", and %d more" % (len(terrain) - TERRAIN_LINES_NAMED) if len(terrain) > TERRAIN_LINES_NAMED else b""
+        warnings.note(b"%d terrain block%s left out (TO/TC line%s " % (
+            len(terrain), b"" if len(terrain) == 1 else b"s", b"" if len(terrain) == 1 else b"s") + named + more + b")")
     results = []
     for run in runs:
         out, tally = run["out"], run["tally"]

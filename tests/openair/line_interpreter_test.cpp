@@ -140,7 +140,7 @@ TEST(interpret_line, matches_whole_keywords_case_sensitively) {
 
 // Where records end, line by line: what each line reports of the record open before it.
 TEST(interpret_line, starts_a_record_where_its_header_starts) {
-    const record_end N = record_end::none, F = record_end::finished, E = record_end::empty;
+    const record_end N = record_end::none, F = record_end::finished, E = record_end::empty, V = record_end::values_only;
     const struct {
         const char* line;
         record_end ended;
@@ -162,9 +162,10 @@ TEST(interpret_line, starts_a_record_where_its_header_starts) {
         {"AL x", F},                            // Three ends with its points
         {"AY", N},                              // too short: changes nothing, ends nothing
         {"DY 48:00:00 N 017:00:00 E", N},       // an airway point is a shape line too
-        {"*## note123456", N},                  // ...so this comment ends a record of no name and no point
+        {"*## note123456", V},                  // ...so this comment ends a record of values, no name and no point
         {"AC", N},                              // a bare AC is a class
-        {"AC", N},                              // ...and so is the second, which ends a record of nothing
+        {"AC", V},                              // ...and so is the second, which ends the comment's record
+        {"AC", N},                              // ...and the third, which ends a record of nothing
     };
     interpreter t;
     std::size_t number = 0;
@@ -358,7 +359,7 @@ TEST(interpret_line, reads_dc_and_da_values_whole) {
     conversion_state expected;
     expected.centre = t.state.centre;
     expected.direction = -1;
-    add_bearing_arc(expected, 2.5 * 1852.0, -45.0, 405.0);
+    add_bearing_arc(expected, 2.5 * 1852.0, 315.0, 45.0);  // the bearings within one turn
     ASSERT_EQ(point_count(t.state), point_count(expected));
     EXPECT_EQ(t.state.point_list.back().longitude, expected.point_list.back().longitude);
 }
@@ -420,4 +421,99 @@ TEST(interpret_line, draws_a_da_arc_between_its_bearings) {
         EXPECT_EQ(t.state.radius_m, expected.radius_m);
         EXPECT_EQ(point_count(t.state), direction == -1 ? 9u : 94u);  // 25.9 degrees: 7 steps; 334.1: 92
     }
+}
+
+// Equivalent bearings are one bearing: reduced into [0, 360) before the sweep, on the flat earth
+// and on the ellipsoid alike.
+TEST(interpret_line, reads_da_bearings_within_one_turn) {
+    const struct {
+        const char* line;
+        const char* same_as;
+    } cases[] = {
+        {"DA 5,370,10", "DA 5,10,10"},
+        {"DA 5,10,370", "DA 5,10,10"},
+        {"DA 5,-45,405", "DA 5,315,45"},
+        {"DA 5,720,-360", "DA 5,0,0"},
+        {"DA 5,-0.5,90", "DA 5,359.5,90"},
+    };
+    for (const bool geodesic : {false, true}) {
+        for (const auto& c : cases) {
+            interpreter t;
+            interpreter u;
+            t.state.geodesic = u.state.geodesic = geodesic;
+            t.lines({"AN Zone", "V X=48:00:00 N 017:00:00 E", c.line});
+            u.lines({"AN Zone", "V X=48:00:00 N 017:00:00 E", c.same_as});
+            ASSERT_EQ(t.last.status, line_status::applied) << c.line;
+            ASSERT_EQ(point_count(t.state), point_count(u.state)) << c.line << (geodesic ? " geodesic" : "");
+            for (std::size_t i = 0; i < point_count(t.state); ++i) {
+                EXPECT_EQ(t.state.point_list[i].latitude, u.state.point_list[i].latitude) << c.line << ' ' << i;
+                EXPECT_EQ(t.state.point_list[i].longitude, u.state.point_list[i].longitude) << c.line << ' ' << i;
+            }
+        }
+    }
+}
+
+// In the header values that a "*" comment may follow, the value ends before it, without the blanks
+// and tabs before it; names and activation times keep their stars.
+TEST(interpret_line, ends_header_values_before_a_comment) {
+    const struct {
+        const char* line;
+        std::string record_texts::*field;
+        const char* value;
+    } cases[] = {
+        {"AC C  * comment", &record_texts::airspace_class, "C"},
+        {"AY TMA * c", &record_texts::type, "TMA"},
+        {"AL 1000ft AMSL * c", &record_texts::lower_limit, "1000ft AMSL"},
+        {"AH FL95\t*", &record_texts::upper_limit, "FL95"},
+        {"AF 123.450 *tower", &record_texts::frequency, "123.450"},
+        {"AG Wien Radar * by day", &record_texts::callsign, "Wien Radar"},
+        {"AX 7000 *", &record_texts::code, "7000"},
+        {"AI a1b2 * id", &record_texts::id, "a1b2"},
+        {"AL *", &record_texts::lower_limit, ""},
+        // Lines of every length around the words the star is looked for in.
+        {"AC D*", &record_texts::airspace_class, "D"},
+        {"AC D *", &record_texts::airspace_class, "D"},
+        {"AC DD *", &record_texts::airspace_class, "DD"},
+        {"AL 1234*", &record_texts::lower_limit, "1234"},
+        {"AL 12345*", &record_texts::lower_limit, "12345"},
+        {"AL 1234567*9", &record_texts::lower_limit, "1234567"},
+        {"AL 123456789012*", &record_texts::lower_limit, "123456789012"},
+        {"AL 1234567890123*", &record_texts::lower_limit, "1234567890123"},
+        {"AL 12345678901234567890123*", &record_texts::lower_limit, "12345678901234567890123"},
+        {"AL 12345678901234567890123", &record_texts::lower_limit, "12345678901234567890123"},
+        {"AC  D \t", &record_texts::airspace_class, " D \t"},  // no comment: blanks stay (the writer trims)
+        {"AN EKR506 RODSAND II *NOTAM ACC CPH*", &record_texts::name, "EKR506 RODSAND II *NOTAM ACC CPH*"},
+        {"AA NOTAM * see AIP", &record_texts::activation, "NOTAM * see AIP"},
+    };
+    for (const auto& c : cases) {
+        interpreter t;
+        t.lines({c.line});
+        EXPECT_EQ(t.state.texts.*c.field, c.value) << c.line;
+    }
+}
+
+// A TO or TC line after a shape, or outside a record, starts a terrain block: its shape and V lines
+// are not read, and warn nothing, up to the next header line.
+TEST(interpret_line, leaves_terrain_blocks_out) {
+    interpreter t;
+    t.state.line_number = 1;
+    t.lines({"AN R1", "TO", "DP 46:00:00 N 008:00:00 E", "DP 46:10:00 N 008:00:00 E", "DP 46:10:00 N 008:10:00 E"});
+    EXPECT_EQ(point_count(t.state), 3u);  // a TO before the first shape line changes nothing
+    EXPECT_EQ(t.state.terrain_blocks, 0u);
+    t.state.line_number = 7;
+    t.lines({"TC LAKE"});
+    EXPECT_EQ(t.last.ended, record_end::finished);
+    for (const char* line : {"DP 46:20:00 N 008:20:00 E", "DP garbage", "DP", "V X=nowhere", "V Q=1", "DC 2", "DB x", "DA 1", "DY 1"}) {
+        t.lines({line});
+        EXPECT_EQ(t.last.status, line_status::applied) << line;
+        EXPECT_EQ(t.last.ended, record_end::none) << line;
+        EXPECT_FALSE(t.state.record_open) << line;
+    }
+    t.state.line_number = 9;
+    t.lines({"TC"});  // another block
+    t.lines({"AN R2", "DP 47:00:00 N 009:00:00 E"});
+    EXPECT_TRUE(t.state.record_open);
+    EXPECT_EQ(point_count(t.state), 1u);
+    EXPECT_EQ(t.state.terrain_blocks, 2u);
+    EXPECT_EQ(t.state.terrain_lines, (std::vector<std::size_t>{7, 9}));
 }

@@ -145,7 +145,7 @@ TEST(write_preview_record, writes_one_path_per_record_with_the_maps_numbers) {
 
 TEST(write_preview_record, draws_each_piece_of_a_cut_outline_as_the_map_does) {
     finished_record record = outline("R X", "R", {{1.0, 179.0}, {1.0, 180.0}, {1.0, -180.0}, {1.0, -179.0}});
-    record.pieces = {{0, 2}, {2, 5}};  // the closing point ends the second piece
+    record.pieces = {{0, 2, true}, {2, 5, true}};  // the closing point ends the second piece
     const std::string svg = preview_of({record});
     const auto paths = lines_starting(svg, "<path class=\"airspace ");
     // The pieces are lines, as on the map: no Z closes them.

@@ -40,6 +40,7 @@ constexpr const char* IMAGE_IS_INPUT = "error: The device map would replace the 
 constexpr const char* MKGMAP_NOT_FOUND = "error: mkgmap not found!\n";
 constexpr const char* COMPILER_FAILED = "error: The map compiler failed!\n";
 constexpr const char* STRICT_FAILED = "error: Lines not understood, no map written!\n";
+constexpr const char* CHECK_FAILED = "error: Warnings found, no map written!\n";
 constexpr const char* CODE_PAGE_MISSING = "error: Code page not available!\n";
 constexpr const char* STANDARD_OUTPUT_CLOSED = "error: Standard output is closed!\n";
 
@@ -150,7 +151,10 @@ int report_image(std::FILE* messages, const compile_outcome& outcome, const comp
 
 }  // namespace
 
-std::FILE* message_stream(const run_options& options) { return writes_standard_output(options) ? stderr : stdout; }
+// Standard output carries the map, or the findings of --format json and github.
+std::FILE* message_stream(const run_options& options) {
+    return writes_standard_output(options) || options.format != report_format::gnu ? stderr : stdout;
+}
 
 int run_convert(const run_options& options) {
     std::FILE* const messages = message_stream(options);
@@ -273,11 +277,16 @@ int run_convert(const run_options& options) {
     state.label_fields = options.label_fields;
     state.label_length = options.label_length;
     state.text = &text;
+    state.trace_points = options.check;
     line_reader reader;
     reader.file = input;
     warning_report warnings;
     warnings.input_name = input_name;
     warnings.stream = stderr;
+    warnings.named = options.check;
+    warnings.format = options.format;
+    warnings.findings = stdout;
+    warnings.off = options.checks_off;
     conversion_outputs outputs;
     if (!map_file.none) outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
@@ -285,6 +294,9 @@ int run_convert(const run_options& options) {
     if (options.kml) outputs.kml = &kml;
     outputs.warnings = &warnings;
     outputs.map_header = &options.map;
+    linter lint;
+    lint.off = options.checks_off;
+    if (options.check) outputs.lint = &lint;
     record_filter filter;
     if (filters_records(options.filters)) {
         filter = make_record_filter(options.filters);
@@ -310,12 +322,18 @@ int run_convert(const run_options& options) {
         }
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
     }
+    // The findings of --format json and github are the run's output, on standard output.
+    if (warnings.findings_failed) {
+        abandon(map_file, preview_file, typ_file, options);
+        std::fclose(input);
+        return fail(messages, WRITING_FAILED, because("cannot write warnings to", STANDARD_OUTPUT_NAME, warnings.findings_error));
+    }
     if ((options.strict || options.check) && warnings.count > 0) {
         // The warnings and their count on standard error say why. On standard output the map
         // has gone out already: the status is what tells its reader.
         abandon(map_file, preview_file, typ_file, beside, options);
         std::fclose(input);
-        std::fputs(STRICT_FAILED, messages);
+        std::fputs(options.check ? CHECK_FAILED : STRICT_FAILED, messages);
         std::fflush(messages);
         return EXIT_FAILED;
     }

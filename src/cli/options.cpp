@@ -30,6 +30,9 @@ constexpr std::string_view UNMATCHED_BRACE = "error: Label format has an unmatch
 constexpr std::string_view TWO_LABELS = "error: Give either a label string or --label, not both!\n";
 constexpr std::string_view DEVICE_MAP_NEEDS_MAP_FILE = "error: --typ and --img need a map file, not -o -!\n";
 constexpr std::string_view CHECK_BUILDS_NO_DEVICE_MAP = "error: --check writes no map: it takes neither --typ nor --img!\n";
+constexpr std::string_view UNKNOWN_FORMAT = "error: Unknown format: ";
+constexpr std::string_view UNKNOWN_CHECK = "error: Unknown check: ";
+constexpr std::string_view FORMAT_NEEDS_CHECK = "error: --format and --no-check go with --check!\n";
 constexpr std::string_view BAD_ALTITUDE = "error: Option --below needs a flight level or a height above sea level: ";
 
 constexpr std::string_view END_OF_OPTIONS = "--";
@@ -102,6 +105,29 @@ bool set_check(run_options& o, std::string_view) {
 bool refuse_value(run_options& o, std::string_view message, std::string_view value, const std::string& known) {
     o.error = std::string(message).append(value).append(" (known: ").append(known).append(")\n");
     return false;
+}
+struct format_name {
+    std::string_view name;
+    report_format format;
+};
+constexpr format_name FORMATS[] = {
+    {"gnu", report_format::gnu}, {"json", report_format::json}, {"github", report_format::github}};
+bool set_format(run_options& o, std::string_view value) {
+    o.format_given = true;
+    for (const format_name& row : FORMATS) {
+        if (row.name == value) {
+            o.format = row.format;
+            return true;
+        }
+    }
+    return refuse_value(o, UNKNOWN_FORMAT, value, "gnu, json, github");
+}
+bool set_no_check(run_options& o, std::string_view value) {
+    o.format_given = true;
+    const std::optional<check_kind> kind = check_named(value);
+    if (!kind) return refuse_value(o, UNKNOWN_CHECK, value, check_names());
+    o.checks_off |= check_bit(*kind);
+    return true;
 }
 bool set_encoding(run_options& o, std::string_view value) {
     const std::optional<input_encoding> encoding = encoding_named(value);
@@ -206,6 +232,9 @@ constexpr option_row OPTIONS[] = {
     {"--kml", 0, {}, set_kml},
     {"--strict", 0, {}, set_strict},
     {"--check", 0, {}, set_check},
+    {"--lint", 0, {}, set_check},
+    {"--format", 0, "gnu, json or github", set_format},
+    {"--no-check", 0, "a check's name", set_no_check},
     {"--geodesic", 0, {}, set_geodesic},
     {"--label", 0, "a label format", set_label},
     {"--label-length", 0, "a number from 1 up", set_label_length},
@@ -368,6 +397,7 @@ run_options parse_options(int argc, const char* const* argv) {
     if (options.label_template.find_first_of("\r\n") != std::string::npos) return refuse(options, LINE_BREAK_IN_TEMPLATE);
     options.input_name = names.back();
     if (options.input_name.size() > MAX_INPUT_NAME) return refuse(options, NAME_TOO_LONG);
+    if (options.format_given && !options.check) return refuse(options, FORMAT_NEEDS_CHECK);
     if (options.check) {
         if (!options.map_name.empty() || options.svg) return refuse(options, CHECK_WRITES_NO_MAP);
         if (options.geojson || options.kml) return refuse(options, CHECK_WRITES_NO_FILES);

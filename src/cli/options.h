@@ -9,6 +9,7 @@
 #include "mapout/map_writer.h"
 #include "device/typ_writer.h"
 #include "run/record_filter.h"
+#include "run/warnings.h"
 #include "text/encodings.h"
 
 // Longest input file name accepted.
@@ -39,7 +40,10 @@ struct run_options {
     bool geojson = false;  // --geojson: the airspaces as GeoJSON beside the map
     bool kml = false;      // --kml: the airspaces as 3D volumes in KML beside the map
     bool strict = false;   // --strict: any warning fails the run
-    bool check = false;    // --check: warnings as with --strict, and no map at all
+    bool check = false;    // --check, --lint: warnings as with --strict, the checks, and no map at all
+    report_format format = report_format::gnu;  // --format: how --check prints its warnings
+    bool format_given = false;
+    check_set checks_off = 0;  // --no-check NAME, for each NAME
     bool geodesic = false; // --geodesic: circles and arcs on the WGS84 ellipsoid
     map_settings map;      // --map-id, --map-name, --types, --code-page
     bool typ = false;      // --typ: the TYP file beside the map (implies --types)

@@ -188,6 +188,10 @@ airspace_group group_of_type(std::string_view type) {
     return entry != nullptr ? entry->group : airspace_group::other;
 }
 
+bool is_class_or_type(std::string_view word) {
+    return find_word(CLASSES, word) != nullptr || find_word(TYPES, word) != nullptr;
+}
+
 airspace_group group_of(std::string_view airspace_class, std::string_view type) {
     const word_entry* entry = find_word(TYPES, type);
     return entry != nullptr ? entry->group : quick_group_of_class(airspace_class);

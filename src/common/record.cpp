@@ -248,6 +248,10 @@ bool finish_record(conversion_state& state) {
     done.first_keyword = state.first_keyword;
     done.name_line = state.has_name ? state.name_line : 0;
     done.lower_line = state.lower_line;
+    done.first_lower_line = state.first_lower_line;
+    done.upper_line = state.upper_line;
+    done.first_upper_line = state.first_upper_line;
+    done.class_line = state.class_line;
     state.record_open = false;
     done.points.clear();
     done.pieces.clear();
@@ -278,6 +282,14 @@ bool finish_record(conversion_state& state) {
         state.decoded_values.clear();
     }
     done.group = group_of(done.texts.airspace_class, done.texts.type);
+    if (state.trace_points) [[unlikely]] {
+        done.traced_points = state.point_list;
+        done.shape_starts = state.shape_starts;
+        std::swap(done.point_lines, state.point_lines);
+        std::swap(done.arc_starts, state.arc_starts);
+        state.point_lines.clear();
+        state.arc_starts.clear();
+    }
     finish_outline(done, state.point_list, state.shape_starts);
     state.point_list.clear();
     state.shape_starts.clear();

@@ -82,6 +82,13 @@ struct outline_piece {
     bool cut = false;  // a piece cut at the antimeridian, not a closed shape
 };
 
+// Where an arc (DB, DA) begins in the outline, for the checks: the index of its first point, and
+// that point's distance from the centre.
+struct traced_arc {
+    std::size_t point = 0;
+    double radius_m = 0.0;
+};
+
 // A record ready for its consumers: its texts without their trailing blanks, the label its
 // template makes, its group, where it stood in the input, and its closed outline.
 struct finished_record {
@@ -92,6 +99,10 @@ struct finished_record {
     line_key first_keyword;      // its keyword
     std::size_t name_line = 0;   // its AN line; 0 when it has none
     std::size_t lower_line = 0;  // its AL line; 0 when it has none
+    std::size_t first_lower_line = 0;  // its first AL line, when there are several
+    std::size_t upper_line = 0;        // its AH line; 0 when it has none
+    std::size_t first_upper_line = 0;
+    std::size_t class_line = 0;        // its AC line; 0 when it has none
     std::vector<geo_point> points;  // the last point repeats the first; empty without a point
     // Each shape of a record (a circle, or an outline of points and arcs) is a block of its own,
     // and where a shape crosses the antimeridian it is cut: each piece is a block of its own.
@@ -100,6 +111,13 @@ struct finished_record {
     bool single_point = false;  // every point of a shape is written as the same one
     bool several_shapes = false;
     bool airway = false;  // no point, and its only shape lines were DY lines
+    // Only when the state traces points (--check), for the checks: the points as read, shapes one
+    // after another and not closed, before the writers' closing and cutting; the line that drew
+    // each; where each shape after the first starts among them, and where each arc begins.
+    std::vector<geo_point> traced_points;
+    std::vector<std::size_t> point_lines;
+    std::vector<std::size_t> shape_starts;
+    std::vector<traced_arc> arc_starts;
     // The texts and the label in UTF-8, for the outputs that are not written in the map's code
     // page; empty unless the run keeps them (conversion_state::unicode_code_page).
     record_texts unicode_texts;
@@ -158,6 +176,7 @@ struct conversion_state {
     std::int32_t steps_per_turn = STEPS_PER_TURN;
     text_codec* text = nullptr;  // none: header values are copied byte for byte
     bool geodesic = false;  // circles and arcs on the WGS84 ellipsoid instead of a flat earth
+    bool trace_points = false;  // keep the line of each point and the start of each arc (--check)
     // The characters of the map's code page, by byte, when the finished record keeps its texts in
     // UTF-8 too: the bytes that are not decoded (an 8-bit file) are read in it. None: it keeps none.
     const std::array<char32_t, 256>* unicode_code_page = nullptr;
@@ -181,6 +200,10 @@ struct conversion_state {
     std::size_t first_line = 0;
     std::size_t name_line = 0;
     std::size_t lower_line = 0;
+    std::size_t first_lower_line = 0;
+    std::size_t upper_line = 0;
+    std::size_t first_upper_line = 0;
+    std::size_t class_line = 0;
     bool has_upper = false;  // an AH line in this record
     record_texts texts;
     std::int32_t direction = -1;  // -1 clockwise, +1 counter-clockwise
@@ -190,6 +213,8 @@ struct conversion_state {
     double radius_m = 0.0;
     double arc_end_distance_m = 0.0;  // arc_end's distance from the centre, as the last arc measured it
     std::vector<geo_point> point_list;  // the outline in input order; grows as needed
+    std::vector<std::size_t> point_lines;  // with trace_points: the line of each point of point_list
+    std::vector<traced_arc> arc_starts;     // with trace_points: where each arc of point_list begins
     std::vector<std::size_t> shape_starts;  // where each shape after the first starts in point_list
 
     // Terrain blocks (TO, TC): their shape lines belong to no airspace and are not read.

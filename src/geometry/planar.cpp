@@ -119,9 +119,21 @@ GEOSGeometry* planar_outline(const local_frame& frame, const geo_point* points, 
         run.resize(2);
         return line_of(run);
     }
-    if (!same(run.front(), run.back())) run.push_back(run.front());
+    return planar_polygon(run);
+}
+
+GEOSGeometry* planar_polygon(const std::vector<planar_point>& ring) {
+    if (ring.size() < 3) return nullptr;
     GEOSContextHandle_t context = geos_context();
-    GEOSCoordSequence* sequence = sequence_of(run);
+    GEOSCoordSequence* sequence = nullptr;
+    if (same(ring.front(), ring.back())) {
+        if (ring.size() < 4) return nullptr;
+        sequence = sequence_of(ring);
+    } else {
+        std::vector<planar_point> closed(ring);
+        closed.push_back(ring.front());
+        sequence = sequence_of(closed);
+    }
     if (sequence == nullptr) return nullptr;
     GEOSGeometry* shell = GEOSGeom_createLinearRing_r(context, sequence);
     if (shell == nullptr) return nullptr;

@@ -45,6 +45,10 @@ inline GEOSGeometry* planar_outline(const local_frame& frame, const std::vector<
     return planar_outline(frame, points.data(), points.size());
 }
 
+// A ring of points already in a frame as a Polygon, closed by its first point when it is not
+// closed already; nullptr when it has fewer than three distinct corners or GEOS fails.
+GEOSGeometry* planar_polygon(const std::vector<planar_point>& ring);
+
 // The points as the ring or line they draw (a LineString; a Point for one distinct point), in the
 // frame; nullptr when there are none or GEOS fails.
 GEOSGeometry* planar_line(const local_frame& frame, const geo_point* points, std::size_t count);

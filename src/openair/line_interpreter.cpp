@@ -77,10 +77,16 @@ record_end start_record(conversion_state& state, std::string_view line) {
     state.first_line = state.line_number;
     state.name_line = 0;
     state.lower_line = 0;
+    state.first_lower_line = 0;
+    state.upper_line = 0;
+    state.first_upper_line = 0;
+    state.class_line = 0;
     state.has_upper = false;
     state.direction = -1;
     state.point_list.clear();
     state.shape_starts.clear();
+    state.point_lines.clear();
+    state.arc_starts.clear();
     return ended;
 }
 
@@ -114,6 +120,7 @@ line_outcome apply_comment(conversion_state& state, std::string_view line) {
 line_outcome apply_class(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::klass, line);
     state.has_class = true;
+    state.class_line = state.line_number;
     store_text(state, &record_texts::airspace_class, value_before_comment(line, VALUE_POSITION));
     return outcome;
 }
@@ -142,6 +149,7 @@ line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
     const bool late = follows_outline_without(state, state.lower_line != 0);
     const line_outcome outcome = open_for_header(state, header::other, line);
     state.has_values = true;
+    if (state.first_lower_line == 0) state.first_lower_line = state.line_number;
     state.lower_line = state.line_number;
     store_text(state, &record_texts::lower_limit, value_before_comment(line, VALUE_POSITION));
     return mark_late_limit(outcome, late);
@@ -152,6 +160,8 @@ line_outcome apply_upper_limit(conversion_state& state, std::string_view line) {
     const line_outcome outcome = open_for_header(state, header::other, line);
     state.has_values = true;
     state.has_upper = true;
+    if (state.first_upper_line == 0) state.first_upper_line = state.line_number;
+    state.upper_line = state.line_number;
     store_text(state, &record_texts::upper_limit, value_before_comment(line, VALUE_POSITION));
     return mark_late_limit(outcome, late);
 }
@@ -195,6 +205,11 @@ inline line_outcome take_shape(conversion_state& state, record_shape kind, std::
     return take_new_shape(state, kind, first, line);
 }
 
+// With trace_points, the line of each point the line added, once they are in the record.
+void trace_points(conversion_state& state) {
+    if (state.trace_points) [[unlikely]] state.point_lines.resize(state.point_list.size(), state.line_number);
+}
+
 line_outcome apply_point(conversion_state& state, std::string_view line) {
     if (state.in_terrain) return applied();
     const std::optional<geo_point> point = parse_coordinate(tail(line, VALUE_POSITION));
@@ -203,6 +218,7 @@ line_outcome apply_point(conversion_state& state, std::string_view line) {
     // A record opened here starts with no shape: `first` is not looked at.
     const line_outcome outcome = take_shape(state, record_shape::outline, state.point_list.size(), line);
     state.point_list.push_back(*point);
+    trace_points(state);
     return outcome;
 }
 
@@ -305,7 +321,9 @@ line_outcome apply_circle(conversion_state& state, std::string_view line) {
         state.radius_m = previous_radius;
         return not_understood(line_status::circle_off_globe);
     }
-    return take_shape(state, record_shape::circle, first, line);
+    const line_outcome outcome = take_shape(state, record_shape::circle, first, line);
+    trace_points(state);
+    return outcome;
 }
 
 // Runs `draw`, which sets arc_start and arc_end and appends the arc, and takes it back whole when
@@ -325,7 +343,10 @@ line_outcome draw_arc(conversion_state& state, std::string_view line, Draw draw)
         state.radius_m = previous_radius;
         return not_understood(line_status::arc_off_globe);
     }
-    return take_shape(state, record_shape::outline, first, line);
+    if (state.trace_points) [[unlikely]] state.arc_starts.push_back({first, state.radius_m});
+    const line_outcome outcome = take_shape(state, record_shape::outline, first, line);
+    trace_points(state);
+    return outcome;
 }
 
 // An arc follows its start point's distance from the centre; an end point farther off than this

@@ -51,6 +51,12 @@ bool take_record(conversion_outputs& outputs, const conversion_state& state, rec
     }
     // One decision a record, so that the map and the preview hold the same records.
     if (outputs.filter != nullptr && !keeps_record(*outputs.filter, record, outputs.warnings)) return true;
+    if (outputs.lint != nullptr) [[unlikely]] {
+        lint_record(*outputs.lint, record);
+        if (outputs.warnings != nullptr) {
+            for (const finding& found : outputs.lint->findings) warn_finding(*outputs.warnings, found);
+        }
+    }
     return write_finished(outputs, state);
 }
 

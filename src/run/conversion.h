@@ -4,6 +4,7 @@
 #include "common/record.h"
 #include "geojsonout/geojson_writer.h"
 #include "kmlout/kml_writer.h"
+#include "lint/linter.h"
 #include "mapout/map_writer.h"
 #include "run/line_reader.h"
 #include "run/record_filter.h"
@@ -19,6 +20,7 @@ struct conversion_outputs {
     warning_report* warnings = nullptr;  // where lines not understood are reported; none: nowhere
     const map_settings* map_header = nullptr;  // the map's identity and types; none: the defaults
     record_filter* filter = nullptr;     // the records left out; none: every record is written
+    linter* lint = nullptr;              // --check: the checks on each record written; none: no checks
 };
 
 // Reads lines until the input ends, reading fails or writing fails. The state brings the
@@ -27,6 +29,6 @@ struct conversion_outputs {
 // if it has one, and the preview, the GeoJSON and the KML file are finished after a complete map.
 // The GeoJSON and the KML file need the records' texts in Unicode (state.unicode_code_page). Every line that is not understood,
 // every record that has no point, and an input without any airspace, is reported to
-// outputs.warnings, if given. A record that outputs.filter leaves out goes to no output; the
-// notes of the filter follow a complete map.
+// outputs.warnings, if given, and so is what outputs.lint finds in each record written. A record
+// that outputs.filter leaves out goes to no output; the notes of the filter follow a complete map.
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs);

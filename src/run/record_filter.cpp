@@ -16,7 +16,8 @@ bool is_group_name(std::string_view word) {
 
 std::vector<filter_word> filter_words(const std::vector<std::string>& words) {
     std::vector<filter_word> out;
-    for (const std::string& word : words) out.push_back({word, is_group_name(word)});
+    // A class or type of the format is no typo, even where this file has none of it.
+    for (const std::string& word : words) out.push_back({word, is_group_name(word) || is_class_or_type(word)});
     return out;
 }
 

@@ -17,7 +17,7 @@ struct filter_settings {
 
 struct filter_word {
     std::string word;
-    bool matched = false;  // a group's name, or a class or type of the file
+    bool matched = false;  // a group's name, a class or type of the format, or one of the file
 };
 
 struct record_filter {

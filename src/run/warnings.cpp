@@ -1,7 +1,11 @@
 #include "run/warnings.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
+
+#include "common/ascii.h"
+#include "common/fixed_format.h"
 
 namespace {
 
@@ -9,7 +13,6 @@ constexpr std::array<char, 16> HEX_DIGITS = {'0', '1', '2', '3', '4', '5', '6', 
                                              '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
 constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr unsigned char DELETE = 0x7F;
-constexpr std::string_view CUT_MARK = "...";
 
 void append_hex(std::string& out, unsigned char byte) {
     out += "\\x";
@@ -29,26 +32,107 @@ void append_file_name(std::string& out, std::string_view name) {
     }
 }
 
-void print(warning_report& report, const std::string& text) {
-    if (report.stream == nullptr || report.stream_failed) return;
-    if (std::fwrite(text.data(), 1, text.size(), report.stream) != text.size() || std::fflush(report.stream) != 0) {
-        report.stream_failed = true;
+// False when writing failed.
+bool print_to(std::FILE* stream, bool& failed, const std::string& text) {
+    if (stream == nullptr || failed) return true;
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) failed = true;
+    return !failed;
+}
+
+void print(warning_report& report, const std::string& text) { print_to(report.stream, report.stream_failed, text); }
+
+// JSON's string: a quote, a backslash and the control bytes escaped; other bytes as they are.
+void append_json_string(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < FIRST_PRINTABLE || byte == DELETE) {
+            out += "\\u00";
+            out += HEX_DIGITS[byte >> 4];
+            out += HEX_DIGITS[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// GitHub's workflow commands: % and line breaks escaped in the message, and also : and , in a
+// property's value.
+void append_github_text(std::string& out, std::string_view text, bool property) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '%' || c == '\r' || c == '\n' || (property && (c == ':' || c == ','))) {
+            out += '%';
+            out += ascii_upper(HEX_DIGITS[byte >> 4]);
+            out += ascii_upper(HEX_DIGITS[byte & 0x0F]);
+        } else {
+            out += c;
+        }
     }
 }
 
-// Prints "FILE:LINE: warning: " and the text.
-void warn(warning_report& report, std::size_t line_number, const std::string& text) {
+void append_gnu(std::string& out, const warning_report& report, const finding& found) {
+    append_file_name(out, report.input_name);
+    if (found.line != 0) out.append(":").append(std::to_string(found.line));
+    out.append(": warning: ").append(found.text);
+    if (report.named) out.append(" [").append(check_name(found.kind)).append("]");
+    out += '\n';
+}
+
+void append_json(std::string& out, const warning_report& report, const finding& found) {
+    out += "{\"file\":";
+    append_json_string(out, report.input_name);
+    if (found.line != 0) out.append(",\"line\":").append(std::to_string(found.line));
+    if (found.column != 0) out.append(",\"column\":").append(std::to_string(found.column));
+    out += ",\"check\":";
+    append_json_string(out, check_name(found.kind));
+    out += ",\"message\":";
+    append_json_string(out, found.text);
+    if (found.has_place) {
+        out += ",\"lat\":";
+        append_fixed5(out, found.place.latitude);
+        out += ",\"lon\":";
+        append_fixed5(out, found.place.longitude);
+    }
+    out += "}\n";
+}
+
+void append_github(std::string& out, const warning_report& report, const finding& found) {
+    out += "::warning file=";
+    append_github_text(out, report.input_name, true);
+    if (found.line != 0) out.append(",line=").append(std::to_string(found.line));
+    if (found.column != 0) out.append(",col=").append(std::to_string(found.column));
+    out += "::";
+    append_github_text(out, found.text, false);
+    out.append(" [").append(check_name(found.kind)).append("]\n");
+}
+
+// Prints "FILE:LINE: warning: " and the text, in the report's format.
+void warn(warning_report& report, check_kind kind, std::size_t line_number, std::string text) {
+    warn_finding(report, finding{kind, line_number, 0, false, {}, std::move(text)});
+}
+
+}  // namespace
+
+void warn_finding(warning_report& report, const finding& found) {
+    if (is_off(report.off, found.kind)) return;
     ++report.count;
     if (report.stream == nullptr) return;
     std::string message;
-    append_file_name(message, report.input_name);
-    message.append(":").append(std::to_string(line_number)).append(": warning: ").append(text).append("\n");
-    print(report, message);
+    switch (report.format) {
+        case report_format::gnu:
+            append_gnu(message, report, found);
+            print(report, message);
+            return;
+        case report_format::json: append_json(message, report, found); break;
+        case report_format::github: append_github(message, report, found); break;
+    }
+    if (!print_to(report.findings, report.findings_failed, message)) report.findings_error = errno;
 }
-
-constexpr std::string_view NO_AIRSPACE = ": warning: no airspace found\n";
-
-}  // namespace
 
 void note(warning_report& report, std::size_t line_number, std::string_view text) {
     if (report.stream == nullptr) return;
@@ -61,28 +145,10 @@ void note(warning_report& report, std::size_t line_number, std::string_view text
     print(report, message);
 }
 
-void append_quoted(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text.substr(0, MAX_QUOTED_BYTES)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < FIRST_PRINTABLE || byte >= DELETE) {
-            append_hex(out, byte);
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    if (text.size() > MAX_QUOTED_BYTES) out += CUT_MARK;
-}
 
 void warn_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status) {
     if (report.stream == nullptr) {
-        ++report.count;
+        if (!is_off(report.off, check_kind::not_understood)) ++report.count;
         return;
     }
     const std::string_view keyword = line_keyword(line);
@@ -105,7 +171,7 @@ void warn_line(warning_report& report, std::size_t line_number, std::string_view
             append_quoted(text, keyword.size() < line.size() ? line.substr(keyword.size() + 1) : std::string_view{});
             break;
     }
-    warn(report, line_number, text);
+    warn(report, check_kind::not_understood, line_number, std::move(text));
 }
 
 namespace {
@@ -127,33 +193,33 @@ void warn_arc_ends(warning_report& report, std::size_t line_number, double start
     append_nautical_miles(text, end_distance_m);
     text += " from the centre, start point ";
     append_nautical_miles(text, start_distance_m);
-    warn(report, line_number, text);
+    warn(report, check_kind::arc_ends_disagree, line_number, std::move(text));
 }
 
 void warn_empty_record(warning_report& report, std::size_t line_number, std::string_view name, bool airway) {
     std::string text = airway ? "AN record not written: its airway (DY) lines are not drawn: " : "AN record not written: it has no points: ";
     append_quoted(text, name);
-    warn(report, line_number, text);
+    warn(report, check_kind::empty_record, line_number, std::move(text));
 }
 
 void warn_values_only(warning_report& report, std::size_t line_number, std::string_view keyword) {
     std::string text(keyword);
     text += " line: the record it starts has no name and no points, so its values belong to no airspace"
             " (limits after an outline start a new record)";
-    warn(report, line_number, text);
+    warn(report, check_kind::values_only, line_number, std::move(text));
 }
 
 void warn_limit_after_outline(warning_report& report, std::size_t line_number, std::string_view line) {
     std::string text(line_keyword(line));
     text += " line: comes after the outline of a record without this limit, and starts the next record:"
             " limits after an outline belong to the airspace that follows";
-    warn(report, line_number, text);
+    warn(report, check_kind::limit_after_outline, line_number, std::move(text));
 }
 
 void warn_another_shape(warning_report& report, std::size_t line_number, std::string_view line) {
     std::string text(line_keyword(line));
     text += " line: a second shape in one record, written as its own outline";
-    warn(report, line_number, text);
+    warn(report, check_kind::another_shape, line_number, std::move(text));
 }
 
 void note_terrain_blocks(warning_report& report, std::size_t count, const std::vector<std::size_t>& lines) {
@@ -173,13 +239,13 @@ void warn_single_point(warning_report& report, std::size_t first_line, std::size
     const std::string_view WHAT = several_shapes ? "record has a shape written as a single point: every point of it is the same"
                                                  : "record written as a single point: every point of its outline is the same";
     if (name_line == 0) {
-        warn(report, first_line, std::string(WHAT));
+        warn(report, check_kind::single_point, first_line, std::string(WHAT));
         return;
     }
     std::string text = "AN ";
     text.append(WHAT).append(": ");
     append_quoted(text, name);
-    warn(report, name_line, text);
+    warn(report, check_kind::single_point, name_line, std::move(text));
 }
 
 void warn_bad_bytes(warning_report& report, std::size_t line_number, std::string_view line, std::string_view encoding) {
@@ -187,23 +253,16 @@ void warn_bad_bytes(warning_report& report, std::size_t line_number, std::string
     std::string text;
     text.append(keyword).append(" line: not ").append(encoding).append(", bad bytes written as ?: ");
     append_quoted(text, keyword.size() < line.size() ? line.substr(keyword.size() + 1) : std::string_view{});
-    warn(report, line_number, text);
+    warn(report, check_kind::bad_bytes, line_number, std::move(text));
 }
 
 void add_note(warning_report& report, std::string_view text) { report.notes.emplace_back(text); }
 
 void warn_unnamed_record(warning_report& report, std::size_t line_number) {
-    warn(report, line_number, "record written without a name: it has no AN line");
+    warn(report, check_kind::unnamed_record, line_number, "record written without a name: it has no AN line");
 }
 
-void warn_no_airspace(warning_report& report) {
-    ++report.count;
-    if (report.stream == nullptr) return;
-    std::string message;
-    append_file_name(message, report.input_name);
-    message.append(NO_AIRSPACE);
-    print(report, message);
-}
+void warn_no_airspace(warning_report& report) { warn(report, check_kind::no_airspace, 0, "no airspace found"); }
 
 void finish_warnings(warning_report& report) {
     if (report.stream == nullptr) return;

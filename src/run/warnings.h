@@ -1,5 +1,6 @@
-// Lines that are not understood, reported as "FILE:LINE: warning: TEXT", and their count; and
-// notes ("FILE:LINE: note: TEXT", "FILE: note: TEXT"), which are no warnings and are not counted.
+// Lines that are not understood and the checks' findings, reported as "FILE:LINE: warning: TEXT"
+// (under --check with " [NAME]" after it, or as JSON or GitHub Actions lines), and their count;
+// and notes ("FILE:LINE: note: TEXT", "FILE: note: TEXT"), which are no warnings and are not counted.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "common/quoted_text.h"
+#include "lint/checks.h"
 #include "openair/line_interpreter.h"
+
+enum class report_format : unsigned char {
+    gnu,     // FILE:LINE: warning: TEXT, on the stream
+    json,    // {"file": ..., "line": ..., "check": ..., "message": ...}, one a line, on findings
+    github,  // ::warning file=FILE,line=LINE::TEXT, on findings
+};
 
 struct warning_report {
     std::string_view input_name;  // as given on the command line
@@ -16,10 +25,20 @@ struct warning_report {
     std::size_t count = 0;
     bool stream_failed = false;   // a warning could not be printed; later ones are only counted
     std::vector<std::string> notes;  // printed after the warnings, before the summary
+    // Under --check: each warning in gnu format ends in its check's name, those turned off are
+    // neither printed nor counted, and the other formats print the warnings to `findings`, while
+    // the notes and the summary stay on the stream.
+    bool named = false;
+    report_format format = report_format::gnu;
+    std::FILE* findings = nullptr;
+    bool findings_failed = false;  // a finding could not be printed there: the run fails
+    int findings_error = 0;        // errno of that failure
+    check_set off = 0;
 };
 
-// Quoted values keep this many bytes of their text; a cut one is followed by "...".
-constexpr std::size_t MAX_QUOTED_BYTES = 60;
+// A finding of a check: printed, and counted, unless its check is turned off.
+void warn_finding(warning_report& report, const finding& found);
+
 
 // A line that interpret_line did not understand.
 void warn_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status);
@@ -74,8 +93,3 @@ void note(warning_report& report, std::size_t line_number, std::string_view text
 // The notes, then "FILE: N warnings" (or "FILE: 1 warning") after the last warning; nothing
 // when there was none.
 void finish_warnings(warning_report& report);
-
-// Appends text in double quotes, so that it stays on one line and can't drive a terminal: every
-// byte outside printable ASCII as \xHH, a tab as \t, a quote and a backslash after a backslash;
-// at most MAX_QUOTED_BYTES bytes of it.
-void append_quoted(std::string& out, std::string_view text);

@@ -694,16 +694,42 @@ bad.txt: 1 warning'
     row 1 "" $'error: Unknown option: --bogus\n' "$base" - --bogus -o - x.txt
     # With -o - and --strict the map has gone out when the warning fails the run.
     row 1 "$header$trailer" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n'"$strict_failed" "$base" - --strict -o - empty.txt
-    # --check: the warnings and the status of --strict, and no file at all.
-    row 0 "" "" "$base" - --check x.txt
-    row 1 "$strict_failed" "$bad_warned" "$base" - --check bad.txt
-    row_stdin=bad.txt row 1 "$strict_failed" "$stdin_warned" "$base" - --check -
+    # --check: the warnings, each with its check's name, and the checks' own; the status of
+    # --strict, and no file at all. The records of x.txt are lines of two points, which only the
+    # checks find fault with; --no-check turns that check off, and --lint is --check.
+    check_failed=$'error: Warnings found, no map written!\n'
+    bad_checked=$'bad.txt:3: warning: DP line ignored: coordinates not understood: "garbage" [not-understood]\n'
+    bad_checked+=$'bad.txt:2: warning: record has no lower limit: no AL line: "Alpha" [limits-missing]\n'
+    bad_checked+=$'bad.txt:2: warning: record has no upper limit: no AH line: "Alpha" [limits-missing]\n'
+    bad_checked+=$'bad.txt:2: warning: outline has fewer than three distinct points: "Alpha" [degenerate-outline]\n'
+    bad_checked+=$'bad.txt: 4 warnings\n'
+    two_points=$'x.txt:3: warning: outline has fewer than three distinct points: "Alpha" [degenerate-outline]\n'
+    two_points+=$'x.txt:10: warning: outline has fewer than three distinct points: "Beta" [degenerate-outline]\nx.txt: 2 warnings\n'
+    row 1 "$check_failed" "$two_points" "$base" - --check x.txt
+    row 0 "" "" "$base" - --check --no-check degenerate-outline x.txt
+    row 0 "" "" "$base" - --lint --no-check=degenerate-outline x.txt
+    row 1 "$check_failed" "$bad_checked" "$base" - --check bad.txt
+    row_stdin=bad.txt row 1 "$check_failed" "${bad_checked//bad.txt/<stdin>}" "$base" - --check -
+    row 1 "$check_failed" $'bad.txt:3: warning: DP line ignored: coordinates not understood: "garbage" [not-understood]\nbad.txt: 1 warning\n' \
+      "$base" - --check --no-check limits-missing --no-check degenerate-outline bad.txt
+    row 0 "" "" "$base" - --check --no-check limits-missing --no-check degenerate-outline --no-check not-understood bad.txt
     row 1 $'error: --check writes no map: it takes neither -o nor --svg!\n' "" "$base" - --check -o z.mp x.txt
     row 1 $'error: --check writes no map: it takes neither --geojson nor --kml!\n' "" "$base" - --check --kml x.txt
+    # --format and --no-check: known values only, and only with --check.
+    row 1 $'error: Unknown format: xml (known: gnu, json, github)\n' "" "$base" - --check --format xml x.txt
+    row 1 $'error: Option --format needs gnu, json or github!\n' "" "$base" - --check x.txt --format
+    # Under --format json and github standard output is the findings' alone: messages go to standard error.
+    row 1 "" $'error: --format and --no-check go with --check!\n' "$base" - --format json x.txt
+    row 1 "" $'error: --check writes no map: it takes neither -o nor --svg!\n' "$base" - --check --format github -o z.mp x.txt
+    row 1 $'error: --format and --no-check go with --check!\n' "" "$base" - --no-check tiny-outline x.txt
+    known_checks=$(printf '%s, ' not-understood arc-ends-disagree single-point empty-record bad-bytes unnamed-record \
+      no-airspace values-only limit-after-outline another-shape crossing-outline arc-start-jumps limits-missing limits-twice limits-upside-down limits-no-height \
+      duplicate-airspace degenerate-outline tiny-outline missing-class)
+    row 1 "error: Unknown check: tiny (known: ${known_checks%, })"$'\n' "" "$base" - --check --no-check tiny x.txt
     # A file without airspace: the empty map, and a warning that counts for --strict and --check.
     row 0 "" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n' "$base empty.mp" - empty.txt
-    row 1 "$strict_failed" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n' "$base" - --check empty.txt
-    row_stdin=empty.txt row 1 "$strict_failed" $'<stdin>: warning: no airspace found\n<stdin>: 1 warning\n' "$base" - --check -
+    row 1 "$check_failed" $'empty.txt: warning: no airspace found [no-airspace]\nempty.txt: 1 warning\n' "$base" - --check empty.txt
+    row_stdin=empty.txt row 1 "$check_failed" $'<stdin>: warning: no airspace found [no-airspace]\n<stdin>: 1 warning\n' "$base" - --check -
     ;;
   types_table)
     # Each record's class and type choose its group, and the group its line type.
@@ -838,6 +864,16 @@ bad.txt: 1 warning'
         PATH="$work/bin:$PATH" run 0 "" --img -o -d/w.mp t.txt
         [ "$(tail -n 2 args | cut -c1-5 | tr '\n' ' ')" = "./-d/ ./-d/ " ] || fail "mkgmap's files: $(tail -n 2 args)"
         expect_files -C ./-d w.mp w.typ.txt w.img
+        # An empty entry of the PATH is the current folder. The stand-in and the program, run
+        # without run(), use nothing but the shell's builtins there.
+        mkdir empty
+        stand_in 'echo image >"$out/gmapsupp.img"'
+        cp bin/mkgmap mkgmap
+        PATH=":$work/empty" "$zelkor" --img -o sub/e.mp t.txt >stdout.bin 2>stderr.bin
+        status=$?
+        [ "$status" -eq 0 ] && [ ! -s stderr.bin ] || fail "mkgmap from an empty PATH entry: exit status $status, $(cat stderr.bin)"
+        [ "$(cat sub/e.img 2>/dev/null)" = image ] || fail "sub/e.img is not what the mkgmap of the current folder wrote"
+        rm -f stdout.bin stderr.bin
         ;;
       img_fails | img_no_image)
         if [ "$case_name" = img_fails ]; then
@@ -850,6 +886,16 @@ bad.txt: 1 warning'
         PATH="$work/bin:$PATH" run 1 $'error: The map compiler failed!\n' --img -o sub/y.mp t.txt
         expect_old_map sub/y.img
         expect_files -C sub y.mp y.typ.txt y.img
+        # Exit status 0 does not do: an error in the log, or an empty image, fails the run too.
+        if [ "$case_name" = img_fails ]; then
+          stand_in 'echo "SEVERE (global): Exiting"; echo image >"$out/gmapsupp.img"'
+          want_stderr=$'mkgmap: SEVERE \\(global\\): Exiting\nzelkor: mkgmap reported an error'
+        else
+          stand_in 'echo "one line"; : >"$out/gmapsupp.img"'
+          want_stderr=$'mkgmap: one line\nzelkor: mkgmap wrote no gmapsupp.img'
+        fi
+        PATH="$work/bin:$PATH" run 1 $'error: The map compiler failed!\n' --img -o sub/y.mp t.txt
+        expect_old_map sub/y.img
         ;;
       img_missing)
         want_stderr="zelkor: mkgmap is not on the PATH; install it \\(Debian: sudo apt-get install mkgmap\\), or give its path with --mkgmap PATH"

@@ -173,6 +173,8 @@ TEST(parse_options, refuses_a_wrong_command_line_with_its_message) {
         {{"--svg", "-o", "-", "x.txt"}, "error: --svg needs a map file, not -o -!\n"},
         {{"--check", "-o", "y.mp", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
         {{"--check", "--svg", "x.txt"}, "error: --check writes no map: it takes neither -o nor --svg!\n"},
+        {{"--check", "--typ", "x.txt"}, "error: --check writes no map: it takes neither --typ nor --img!\n"},
+        {{"--img", "--check", "x.txt"}, "error: --check writes no map: it takes neither --typ nor --img!\n"},
         {{"--img", "--map-name", name_51.c_str(), "x.txt"},
          "error: --map-name is longer than the 50 characters that a device map (--img) takes!\n"},
     };

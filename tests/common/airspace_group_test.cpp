@@ -45,7 +45,7 @@ TEST(group_of, takes_the_type_when_it_names_a_group) {
         {"C", "MTA", airspace_group::danger},       {"UNC", "TRA", airspace_group::restricted},
         {"UNC", "FIS", airspace_group::fir},        {"UNC", "OFR", airspace_group::other},
         {"E", "LTA", airspace_group::tma},          {"UNC", "FIR", airspace_group::fir},
-        {"D", "AWY", airspace_group::tma},
+        {"D", "AWY", airspace_group::tma},          {"UNC", "UIR", airspace_group::fir},
         // Long forms, in any case, with blanks around them.
         {"UNC", "RESTRICTED", airspace_group::restricted}, {"UNC", " prohibited\t", airspace_group::prohibited},
         {"UNC", "Danger", airspace_group::danger},         {"G", "GLIDING_SECTOR", airspace_group::gliding},
@@ -53,6 +53,8 @@ TEST(group_of, takes_the_type_when_it_names_a_group) {
         {"UNC", "ASRA", airspace_group::other},     {"D", "NONE", airspace_group::controlled},
         {"R", "", airspace_group::restricted},      {"GS", "  ", airspace_group::gliding},
         {"D", "RR", airspace_group::controlled},    {"", "", airspace_group::other},
+        // A one-letter class in lower case is read as in upper case.
+        {"r", "", airspace_group::restricted},      {"q", "ASRA", airspace_group::danger},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(group_of(c.airspace_class, c.type), c.expected) << '"' << c.airspace_class << "\" \"" << c.type << '"';
@@ -107,4 +109,11 @@ TEST(style_of, gives_each_group_a_line_type_that_no_device_routes_or_reads_as_a_
         EXPECT_LT(style_of(static_cast<airspace_group>(i)).line_width, widest);
     }
     EXPECT_EQ(style_of(airspace_group::prohibited).night_colour, "#4c0000");
+}
+
+TEST(is_class_or_type, knows_the_words_of_the_format_in_any_case) {
+    for (const char* word : {"F", "g", "FIR", "uir", "TMZ", "Tra", "ATZ", "GP", " CTR ", "RESTRICTED"}) {
+        EXPECT_TRUE(is_class_or_type(word)) << word;
+    }
+    for (const char* word : {"FRI", "other", "restricted x", ""}) EXPECT_FALSE(is_class_or_type(word)) << word;
 }

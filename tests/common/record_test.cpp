@@ -134,6 +134,17 @@ TEST(cut_at_antimeridian, leaves_an_outline_that_crosses_nowhere_as_it_is) {
     EXPECT_EQ(piece_of(record, 0).end, before.size());
 }
 
+TEST(cut_at_antimeridian, cuts_only_where_two_points_lie_more_than_half_a_turn_apart) {
+    // 090 E to 090 W is half a turn exactly, either way round the globe: no cut.
+    finished_record half = closed_outline({{10.0, 90.0}, {11.0, -90.0}, {12.0, 0.0}});
+    cut_at_antimeridian(half);
+    EXPECT_TRUE(half.pieces.empty());
+    // 090:00:00.1 W is a tenth of a second past it: cut.
+    finished_record past = closed_outline({{10.0, 90.0}, {11.0, -(90.0 + 0.1 / 3600.0)}, {12.0, 0.0}});
+    cut_at_antimeridian(past);
+    EXPECT_FALSE(past.pieces.empty());
+}
+
 TEST(cut_at_antimeridian, ends_each_piece_on_the_meridian_of_its_side) {
     // From 170 E to 160 W is 30 degrees across 180: a third of the way, at latitude 11 (10 + 1/3 of 3).
     finished_record record = closed_outline({{10.0, 170.0}, {13.0, -160.0}, {13.0, 170.0}});
@@ -261,4 +272,14 @@ TEST(finish_record, cuts_the_label_to_its_length_without_the_blanks_before_the_c
         ASSERT_TRUE(finish_record(state));
         EXPECT_EQ(state.finished.label, c.label) << c.name << " " << c.length;
     }
+    // A label exactly as long as the length is not cut, so its trailing blank stays.
+    conversion_state state;
+    std::string unknown;
+    parse_label_format("{name} ", state.label_fields, unknown);
+    state.label_length = 9;
+    state.record_open = true;
+    state.texts.name = "Zone one";
+    state.point_list = {{48.0, 17.0}};
+    ASSERT_TRUE(finish_record(state));
+    EXPECT_EQ(state.finished.label, "Zone one ");
 }

@@ -9,6 +9,8 @@
 // A first byte 0xC1 (nor this) before all that turns on the device map's labels and types: the
 // template bytes are read as a --label format when they make one, the next byte is the
 // --label-length (0: none), and every block has its group's line type.
+// A first byte 0xC2 before all that runs the checks of --check as well, on every record kept,
+// which must leave the map as it is.
 //
 // A failed check prints what was wrong, and where, and aborts.
 
@@ -66,6 +68,7 @@ constexpr unsigned char TEMPLATE_MARK_FIRST = 0x80;
 constexpr unsigned char TEMPLATE_MARK_LAST = 0xBF;
 constexpr unsigned char GEODESIC_MARK = 0xC0;
 constexpr unsigned char DEVICE_MARK = 0xC1;
+constexpr unsigned char CHECK_MARK = 0xC2;
 
 // What the map's blocks must be under the device mark.
 struct device_checks {
@@ -274,6 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     conversion_state state;  // its default template is the one the program uses without one
     device_checks device;
+    const bool checks = !bytes.empty() && static_cast<unsigned char>(bytes[0]) == CHECK_MARK;
+    if (checks) bytes.remove_prefix(1);
     const bool device_map = !bytes.empty() && static_cast<unsigned char>(bytes[0]) == DEVICE_MARK;
     if (device_map) bytes.remove_prefix(1);
     if (!bytes.empty() && static_cast<unsigned char>(bytes[0]) == GEODESIC_MARK) {
@@ -334,17 +339,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     filter.below_given = true;
     filter.below_feet = std::numeric_limits<double>::infinity();
     outputs.filter = &filter;
+    linter lint;
+    if (checks) {
+        state.trace_points = true;
+        outputs.lint = &lint;
+    }
     line_reader reader;
     reader.memory = bytes;
 
     convert(reader, state, outputs);
+    for (const finding& found : lint.findings) {
+        if (found.line == 0 || found.line > reader.line_number) fail("", 0, "a finding of the last record outside the input");
+        if (found.has_place && !(std::isfinite(found.place.latitude) && std::isfinite(found.place.longitude))) {
+            fail("", 0, "a finding's place is no place");
+        }
+    }
     const std::string map(buffered_text(output));  // without a file: the whole map
     if (reader.failed) fail(map, 0, "reader.failed set on an in-memory input");
     if (output.failed) fail(map, 0, "output.failed set on an in-memory map");
     // At most two warnings a line (its own, or its bytes that form no character, and the record
     // it ended), and one more at the end: for the last record, or for an input without airspace
     // (whose first AN line, if any, ended no record and so warned nothing).
-    if (warnings.count > 2 * reader.line_number + 1) fail(map, 0, "more warnings than lines");
+    // The checks may find more: an outline crosses itself as often as its edges allow.
+    if (!checks && warnings.count > 2 * reader.line_number + 1) fail(map, 0, "more warnings than lines");
     // A map without a block, the header and the trailer alone, never passes in silence: a warning
     // says so, or the filter's note that counts what it left out.
     if (map.size() == EXPECTED_HEADER.size() + EXPECTED_TRAILER.size() && warnings.count == 0 && filter.left_out == 0) {

@@ -1,22 +1,50 @@
 #!/usr/bin/env bash
-# Builds the conversion fuzzer with clang++ and libFuzzer, runs it once over every committed
-# regression input, then fuzzes for SECONDS from a fresh seed corpus: the golden inputs, the
-# inputs in seeds/, a few label templates, and the OpenAir files of the corpus folder cut into
+# With SECONDS 0, runs the fuzz target once over every committed regression input and every seed
+# (the golden inputs, the inputs in seeds/ and a few label templates), through REPLAY: the target
+# built with the program's own compiler and without libFuzzer, which the build made already.
+# With more, builds the conversion fuzzer with clang++ and libFuzzer (and AddressSanitizer and
+# UndefinedBehaviorSanitizer), runs it once over every regression input, then fuzzes for SECONDS
+# from a fresh seed corpus: the seeds above and the OpenAir files of the corpus folder cut into
 # pieces of at most 4 KB.
-# usage: run_fuzz.sh REPO_ROOT WORKDIR SECONDS CXX CORPUS_DIR
-# SECONDS 0 runs the regression inputs only. ZELKOR_CORPUS_DIR in the environment takes the
-# place of CORPUS_DIR. Exits 77 (skipped) without clang++ and libFuzzer.
+# usage: run_fuzz.sh REPO_ROOT WORKDIR SECONDS CXX CORPUS_DIR REPLAY
+# ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Exits 77 (skipped) without
+# clang++ and libFuzzer when SECONDS is more than 0.
 set -uo pipefail
 SKIPPED=77
-root=$1 work=$2 seconds=$3 cxx=$4 shared=${ZELKOR_CORPUS_DIR:-$5}
+root=$1 work=$2 seconds=$3 cxx=$4 shared=${ZELKOR_CORPUS_DIR:-$5} replay=$6
 here=$root/tests/fuzz
+rm -rf "$work" && mkdir -p "$work/obj" "$work/artifacts"
+
+# The seeds; libFuzzer adds what it finds to them.
+corpus=$work/corpus
+mkdir -p "$corpus"
+cp "$root"/tests/golden/*.txt "$here"/seeds/*.txt "$corpus"/
+records=$root/tests/golden/records.txt
+# A first byte 0x80 + N: the next N bytes are the label template.
+{ printf '\x8a[c] n: L-H'; cat "$records"; } >"$corpus/template_records.txt"
+{ printf '\x8d#, C, l..h, N'; cat "$records"; } >"$corpus/template_other_records.txt"
+{ printf '\x80'; cat "$records"; } >"$corpus/template_empty_records.txt"
+# 0xC1 first: the template is a --label format, the byte after it the --label-length, and the
+# blocks have their groups' line types.
+{ printf '\xc1\x98{name} {{x}} {frequency}\x0c'; cat "$records"; } >"$corpus/device_records.txt"
+mapfile -t regressions < <(find "$here/regressions" -type f ! -name README.md 2>/dev/null | sort)
+
+if [ "$seconds" -eq 0 ]; then
+  mapfile -t seeds < <(find "$corpus" -type f | sort)
+  if ! "$replay" "${regressions[@]}" "${seeds[@]}" >"$work/replay.log" 2>&1; then
+    tail -n 60 "$work/replay.log" | sed 's/^/  | /'
+    echo "FAILED: a regression input or a seed fails the fuzz target's checks (log: $work/replay.log)"
+    exit 1
+  fi
+  echo "regression inputs and seeds: ${#regressions[@]} + ${#seeds[@]} passed"
+  echo "NOTE: no fuzzing, the regression inputs and seeds were only replayed (configure with -DZELKOR_FUZZ_SECONDS=60 to fuzz, as CI does)"
+  exit 0
+fi
 
 if ! command -v "$cxx" >/dev/null 2>&1; then
   echo "SKIPPED: $cxx not found (Debian packages: clang, libclang-rt-14-dev)"
   exit $SKIPPED
 fi
-rm -rf "$work" && mkdir -p "$work/obj" "$work/artifacts"
-
 # libFuzzer comes with the compiler runtime package, which a bare clang install may lack. The
 # probe is built while the precompiled header below is.
 printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
@@ -62,7 +90,6 @@ fi
 echo "built $fuzzer from ${#sources[@]} sources in $((SECONDS - started)) s"
 
 # Committed regression inputs, each run once.
-mapfile -t regressions < <(find "$here/regressions" -type f ! -name README.md 2>/dev/null | sort)
 if [ ${#regressions[@]} -gt 0 ]; then
   if ! "$fuzzer" "${regressions[@]}" >"$work/regressions.log" 2>&1; then
     # Indented, so that no line of libFuzzer's passes for one of the NOTE or SKIPPED lines of this test.
@@ -74,23 +101,6 @@ if [ ${#regressions[@]} -gt 0 ]; then
 else
   echo "regression inputs: none"
 fi
-if [ "$seconds" -eq 0 ]; then
-  echo "NOTE: no fuzzing, only the regression inputs were run (ZELKOR_FUZZ_SECONDS=0)"
-  exit 0
-fi
-
-# A fresh seed corpus; libFuzzer adds what it finds to it.
-corpus=$work/corpus
-mkdir -p "$corpus"
-cp "$root"/tests/golden/*.txt "$here"/seeds/*.txt "$corpus"/
-records=$root/tests/golden/records.txt
-# A first byte 0x80 + N: the next N bytes are the label template.
-{ printf '\x8a[c] n: L-H'; cat "$records"; } >"$corpus/template_records.txt"
-{ printf '\x8d#, C, l..h, N'; cat "$records"; } >"$corpus/template_other_records.txt"
-{ printf '\x80'; cat "$records"; } >"$corpus/template_empty_records.txt"
-# 0xC1 first: the template is a --label format, the byte after it the --label-length, and the
-# blocks have their groups' line types.
-{ printf '\xc1\x98{name} {{x}} {frequency}\x0c'; cat "$records"; } >"$corpus/device_records.txt"
 pieces=0
 if [ -d "$shared" ]; then
   for file in "$shared"/*.txt; do

@@ -88,3 +88,28 @@ TEST(outline_index, finds_an_outline_of_the_same_key_drawn_within_the_distance) 
     EXPECT_EQ(find_same_outline(index, "TMA TWO", planar_square(48, 17, 0.01), 50.0), NO_OUTLINE);
     EXPECT_EQ(index.points_held, 10u);
 }
+
+TEST(outline_index, measures_only_the_outlines_whose_tag_is_accepted) {
+    outline_index index;
+    keep_outline(index, "TMA ONE", planar_square(48, 17, 0.01), 7);
+    keep_outline(index, "TMA ONE", planar_square(48, 17, 0.01), 8);
+    const auto not_seven = [](std::size_t tag, const void*) { return tag != 7; };
+    const auto none = [](std::size_t, const void*) { return false; };
+    EXPECT_EQ(find_same_outline(index, "TMA ONE", planar_square(48, 17, 0.01), 50.0, not_seven, nullptr), 8u);
+    EXPECT_EQ(find_same_outline(index, "TMA ONE", planar_square(48, 17, 0.01), 50.0, none, nullptr), NO_OUTLINE);
+}
+
+TEST(planar_polygon, closes_a_ring_and_refuses_fewer_than_three_corners) {
+    const std::vector<planar_point> open = {{0, 0}, {100, 0}, {100, 100}};
+    const std::vector<planar_point> closed = {{0, 0}, {100, 0}, {100, 100}, {0, 0}};
+    for (const auto& ring : {open, closed}) {
+        GEOSGeometry* polygon = planar_polygon(ring);
+        ASSERT_NE(polygon, nullptr);
+        double area = 0.0;
+        ASSERT_EQ(GEOSArea_r(geos_context(), polygon, &area), 1);
+        EXPECT_DOUBLE_EQ(area, 5000.0);
+        GEOSGeom_destroy_r(geos_context(), polygon);
+    }
+    EXPECT_EQ(planar_polygon({{0, 0}, {100, 0}, {0, 0}}), nullptr);
+    EXPECT_EQ(planar_polygon({{0, 0}, {100, 0}}), nullptr);
+}

@@ -11,15 +11,18 @@
 # The line splitter's SEVERE lines ("... is about to be split (routing will be broken)") concern
 # routing, which an airspace map has none of: they are counted, not failed.
 # READBACK_CLASSES in the environment: a folder where ReadBack is compiled already.
-# usage: check_mkgmap.sh ZELKOR WORKDIR JOBS --example FILE.txt [OPTION...]
-#        check_mkgmap.sh ZELKOR WORKDIR JOBS --corpus CORPUS_DIR [OPTION...]
-# The OPTIONs are given to zelkor for every conversion.
+# usage: check_mkgmap.sh ZELKOR WORKDIR JOBS --example FILE.txt [--also OPTION] [OPTION...]
+#        check_mkgmap.sh ZELKOR WORKDIR JOBS --corpus CORPUS_DIR [--also OPTION] [OPTION...]
+# The OPTIONs are given to zelkor for every conversion. With --also, every file is converted a
+# second time with OPTION added too (as NAME_OPTION.mp), and its map compiled in the same run.
 # ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Exits 77 (skipped) when
 # mkgmap is not on PATH, or, for --corpus, when there is no corpus folder.
 set -u
 export LC_ALL=C
 zelkor=$1 work=$2 jobs=$3 mode=$4 source=$5
 shift 5
+also=()
+if [ "${1:-}" = --also ]; then also=("$2"); shift 2; fi
 options=("$@")
 SKIPPED=77
 TIMEOUT_S=300
@@ -58,16 +61,23 @@ fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 
 # The converted maps; mkgmap names the image of the Nth one FIRST_MAP_NUMBER + N.
 names=()
-for input in "${inputs[@]}"; do
-  name=$(basename "$input" .txt)
+# convert INPUT NAME OPTION...: INPUT converted as NAME.mp and NAME.typ.txt.
+convert() {
+  local input=$1 name=$2 stdout status
+  shift 2
   cat "$input" >"$maps/$name.txt" || exit 1
-  stdout=$(cd "$maps" && "$zelkor" --typ "${options[@]}" "$name.txt")
+  stdout=$(cd "$maps" && "$zelkor" --typ "$@" "$name.txt")
   status=$?
   if [ "$status" -ne 0 ] || [ -n "$stdout" ] || [ ! -s "$maps/$name.mp" ] || [ ! -s "$maps/$name.typ.txt" ]; then
     fail "$name.txt: conversion failed (exit status $status, output: $stdout)"
   else
     names+=("$name")
   fi
+}
+for input in "${inputs[@]}"; do
+  name=$(basename "$input" .txt)
+  convert "$input" "$name" "${options[@]}"
+  if [ ${#also[@]} -gt 0 ]; then convert "$input" "${name}_${also[0]#--}" "${also[@]}" "${options[@]}"; fi
 done
 
 # compile LOG OUTDIR FIRST NAME...: one mkgmap run over the maps NAME.mp; prints what went wrong
@@ -81,6 +91,8 @@ compile() {
     number=$((number + 1))
   done
   for name in "$@"; do args+=("$name.typ.txt"); done
+  # Made here: mkgmap's threads may each try to make it, and one then fails.
+  mkdir -p "$out" || { echo "cannot make the folder $out"; return; }
   (cd "$maps" && timeout --kill-after=10 $TIMEOUT_S mkgmap --output-dir="$out" --max-jobs="$jobs" \
     --family-id=$FAMILY_ID --code-page=$CODE_PAGE --lower-case "${args[@]}") >"$log" 2>&1
   local status=$?

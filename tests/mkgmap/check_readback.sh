@@ -6,6 +6,7 @@
 # usage: check_readback.sh ZELKOR WORKDIR CORPUS_DIR
 # ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Exits 77 (skipped) without
 # mkgmap, a Java that runs a source file (a JDK), python3 or the corpus file.
+# READBACK_CLASSES in the environment: a folder where ReadLabels is compiled already.
 set -u
 export LC_ALL=C
 zelkor=$1 work=$2 corpus=${ZELKOR_CORPUS_DIR:-$3}
@@ -19,7 +20,12 @@ if ! command -v mkgmap >/dev/null || [ ! -f "$jar" ]; then
   echo "SKIPPED: mkgmap is not installed at $jar (Debian: apt-get install mkgmap)"
   exit $SKIPPED
 fi
-if ! java --list-modules 2>/dev/null | grep -q '^jdk.compiler'; then
+# The reader compiled once for every test, or compiled here from its source as it starts.
+classes=${READBACK_CLASSES:-}
+run_reader=(java -cp "$jar" "$reader")
+if [ -n "$classes" ] && [ -s "$classes/ReadLabels.class" ]; then
+  run_reader=(java -cp "$jar:$classes" ReadLabels)
+elif ! java --list-modules 2>/dev/null | grep -q '^jdk.compiler'; then
   echo "SKIPPED: this Java can't run a source file, which needs a JDK (Debian: apt-get install default-jdk-headless)"
   exit $SKIPPED
 fi
@@ -39,7 +45,7 @@ if ! mkgmap --output-dir=img --code-page=1250 --mapname=42200100 names.mp >mkgma
   sed -n '1,20p' mkgmap.log
   exit 1
 fi
-java -cp "$jar" "$reader" img/42200100.img >labels.txt 2>reader.log || { echo "FAIL: the reader failed:"; cat reader.log; exit 1; }
+"${run_reader[@]}" img/42200100.img >labels.txt 2>reader.log || { echo "FAIL: the reader failed:"; cat reader.log; exit 1; }
 python3 - "$input" labels.txt <<'PYTHON'
 import re, sys, unicodedata
 data = open(sys.argv[1], "rb").read()

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Compiles ReadBack.java against mkgmap.jar once, into CLASSES, for the tests that read images
+# Compiles ReadBack.java and ReadLabels.java against mkgmap.jar once, into CLASSES, for the tests that read images
 # back. Without javac or mkgmap.jar there is nothing to compile: those tests say so themselves.
 # usage: compile_reader.sh CLASSES
 set -u
@@ -12,9 +12,9 @@ if ! command -v javac >/dev/null || [ ! -r "$MKGMAP_JAR" ]; then
   exit 0
 fi
 mkdir -p "$classes" || exit 1
-if ! javac -d "$classes" -cp "$MKGMAP_JAR" "$(dirname "$0")/ReadBack.java"; then
-  echo "FAIL: ReadBack.java does not compile against $MKGMAP_JAR"
+if ! javac -d "$classes" -cp "$MKGMAP_JAR" "$(dirname "$0")/ReadBack.java" "$(dirname "$0")/ReadLabels.java"; then
+  echo "FAIL: ReadBack.java or ReadLabels.java does not compile against $MKGMAP_JAR"
   rm -rf "$classes"
   exit 1
 fi
-echo "compiled ReadBack into $classes"
+echo "compiled ReadBack and ReadLabels into $classes"

@@ -138,13 +138,15 @@ GROUP_CLASSES = {
     "mandatory": [b"RMZ", b"TMZ"], "uncontrolled": [b"F", b"G"], "fir": [b"FIR"],
 }
 GROUP_TYPES = {
-    "prohibited": [b"P", b"PROHIBITED"], "restricted": [b"R", b"RESTRICTED", b"TRA", b"TSA", b"TFR", b"OFR"],
+    "prohibited": [b"P", b"PROHIBITED"], "restricted": [b"R", b"RESTRICTED", b"TRA", b"TSA", b"TFR"],
     "danger": [b"Q", b"DANGER", b"WARNING", b"ALERT", b"MTA", b"MTR"],
     "ctr": [b"CTR", b"ATZ", b"MATZ", b"HTZ", b"TIZ"], "tma": [b"TMA", b"CTA", b"LTA", b"UTA", b"TIA", b"AWY"],
     "gliding": [b"GSEC", b"GLIDING_SECTOR", b"GLIDING"], "mandatory": [b"RMZ", b"TMZ"],
     "fir": [b"FIR", b"UIR", b"FIS"],
 }
 GROUP_NAMES = list(GROUP_CLASSES) + ["other"]
+# The words of the format: a filter word among them gets no note, even when the file lacks it.
+FORMAT_WORDS = {w for words in list(GROUP_CLASSES.values()) + list(GROUP_TYPES.values()) for w in words}
 
 
 def group_of(airspace_class, airspace_type):
@@ -167,7 +169,8 @@ class Filter:
         self.below_feet = read_altitude(below)[1] if below is not None else None
         self.only = list(only)
         self.skip = list(skip)
-        self.seen = {w.upper() for w in self.only + self.skip if w.decode("latin-1").lower() in GROUP_NAMES}
+        self.seen = {w.upper() for w in self.only + self.skip
+                     if w.decode("latin-1").lower() in GROUP_NAMES or w.upper() in FORMAT_WORDS}
         self.total = 0
         self.left_out = 0
 
@@ -237,22 +240,14 @@ def filter_from(options):
 def split_lines(data):
     if data.startswith(b"\xef\xbb\xbf"):
         data = data[3:]
-    lines = []
-    i = 0
-    n = len(data)
-    while i < n:
-        j = i
-        while j < n and data[j] not in (0x0D, 0x0A):
-            j += 1
-        text = data[i:j]
-        nul = text.find(b"\x00")
-        if nul >= 0:
-            text = text[:nul]
-        lines.append(text)
-        if j < n and data[j] == 0x0D and j + 1 < n and data[j + 1] == 0x0A:
-            j += 1
-        i = j + 1
-    return lines
+    lines = LINE_END.split(data)
+    if data.endswith((b"\r", b"\n")):
+        lines.pop()  # the end of the last line starts no line
+    return [text.split(b"\x00", 1)[0] for text in lines] if data else []
+
+
+LINE_END = re.compile(rb"\r\n|\r|\n")
+KEYWORD_END = re.compile(rb"[ \t]")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -824,8 +819,7 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
 
     def apply(line):
         """None when understood, else a reason key (or 'unknown', 'indented', 'short')."""
-        sep = [i for i, c in enumerate(line) if c in (0x20, 0x09)]
-        keyword = line[:sep[0]] if sep else line
+        keyword = KEYWORD_END.split(line, 1)[0]
         keyword_now[0] = keyword
         n = len(line)
         if st["terrain"] and keyword in SHAPE_KEYWORDS:
@@ -1030,8 +1024,7 @@ def convert_each(data, template, name, option_sets, encoding="auto", code_page=1
                          quoted(line[len(keyword) + 1:]))
         if reason is None:
             continue
-        sep = [i for i, c in enumerate(line) if c in (0x20, 0x09)]
-        keyword = line[:sep[0]] if sep else line
+        keyword = KEYWORD_END.split(line, 1)[0]
         if isinstance(reason, tuple):
             _, start_m, end_m = reason
             text = b"DB arc follows its start point: end point %.2f NM from the centre, start point %.2f NM" % (

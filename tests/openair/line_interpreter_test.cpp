@@ -423,6 +423,61 @@ TEST(interpret_line, draws_a_da_arc_between_its_bearings) {
     }
 }
 
+TEST(interpret_line, traces_the_line_of_each_point_and_where_each_arc_starts_only_when_asked) {
+    const std::initializer_list<std::string> input = {
+        "AC D", "AN Traced", "AL GND", "AL FL65", "AH FL95",  // lines 1-5
+        "V X=48:00:00 N 017:00:00 E",                         // 6
+        "DP 48:05:00 N 017:00:00 E",                          // 7
+        "DB 48:05:00 N 017:00:00 E, 47:55:00 N 017:00:00 E",  // 8
+        "DP garbage",                                         // 9: not understood, adds nothing
+        "DP 47:55:00 N 016:55:00 E",                          // 10
+        "AC D",                                               // 11: ends the record
+    };
+    // The run loop numbers the lines.
+    const auto read = [](interpreter& t, std::initializer_list<std::string> lines) {
+        for (const std::string_view line : lines) {
+            ++t.state.line_number;
+            t.last = interpret_line(t.state, line);
+        }
+    };
+    interpreter traced;
+    traced.state.trace_points = true;
+    read(traced, input);
+    const finished_record& done = traced.state.finished;
+    ASSERT_EQ(traced.last.ended, record_end::finished);
+    // The points as read, not closed: the map's outline closes them.
+    ASSERT_EQ(done.traced_points.size() + 1, done.points.size());
+    ASSERT_EQ(done.point_lines.size(), done.traced_points.size());
+    EXPECT_EQ(done.point_lines.front(), 7u);
+    EXPECT_EQ(done.point_lines[1], 8u);  // the arc's first point
+    EXPECT_EQ(done.point_lines[done.traced_points.size() - 2], 8u);  // its last
+    EXPECT_EQ(done.point_lines.back(), 10u);
+    EXPECT_TRUE(done.shape_starts.empty());
+    ASSERT_EQ(done.arc_starts.size(), 1u);
+    EXPECT_EQ(done.arc_starts[0].point, 1u);
+    EXPECT_NEAR(done.arc_starts[0].radius_m, 9266.0, 1.0);
+    EXPECT_EQ(done.first_lower_line, 3u);
+    EXPECT_EQ(done.lower_line, 4u);
+    EXPECT_EQ(done.first_upper_line, 5u);
+    EXPECT_EQ(done.upper_line, 5u);
+    EXPECT_EQ(done.class_line, 1u);
+    // The next record starts afresh.
+    read(traced, {"AN Next", "DP 48:00:00 N 017:00:00 E"});
+    EXPECT_EQ(traced.state.point_lines, std::vector<std::size_t>{13});
+    EXPECT_TRUE(traced.state.arc_starts.empty());
+
+    interpreter plain;
+    read(plain, input);
+    ASSERT_EQ(plain.state.finished.points.size(), done.points.size());
+    for (std::size_t i = 0; i < done.points.size(); ++i) {
+        EXPECT_EQ(plain.state.finished.points[i].latitude, done.points[i].latitude);
+        EXPECT_EQ(plain.state.finished.points[i].longitude, done.points[i].longitude);
+    }
+    EXPECT_TRUE(plain.state.finished.point_lines.empty());
+    EXPECT_TRUE(plain.state.finished.traced_points.empty());
+    EXPECT_TRUE(plain.state.finished.arc_starts.empty());
+}
+
 // Equivalent bearings are one bearing: reduced into [0, 360) before the sweep, on the flat earth
 // and on the ellipsoid alike.
 TEST(interpret_line, reads_da_bearings_within_one_turn) {

@@ -49,6 +49,7 @@ TEST(encode_text, writes_what_the_page_has_and_brings_letters_down_to_the_neares
         {1250, "\u00f8 \uac00", "? ?", U"\u00f8\uac00"},         // ø and 가 have no letter to come down to
         {1252, "\u0151 \u00e8 \u0141", "o \xe8 ?", U"\u0151\u0141"},
         {1252, "\u212b \u2126", "\xc5 ?", U"\u03a9"},                 // singletons: NFC makes Å and Ω of them
+        {1252, "Cafe\u0300", "Caf\xe8", U""},                   // the first combining mark, U+0300, composes too
         {1251, "\u0401\u0436 \u00e9", "\xa8\xe6 e", U"\u00e9"},
         {1253, "\u0391\u03b8\u03ae\u03bd\u03b1", "\xc1\xe8\xde\xed\xe1", U""},
         {1254, "\u011f\u0130", "\xf0\xdd", U""},
@@ -82,6 +83,7 @@ TEST(decode_text, writes_each_byte_that_forms_no_character_as_a_question_mark) {
         {input_encoding::cp1252, "\x8a\x81", "\x8a?", true},                  // Š, and an undefined byte
         {input_encoding::latin1, "\xe9\xe8\x80", "\xe9" "e?", false},         // every byte is a Latin-1 character
         {input_encoding::cp1251, "\xc6", "?", false},                        // Ж: not in 1250, no letter to come down to
+        {input_encoding::cp1257, "\xc0\xeb", "\xa5" "e", false},              // Ą, and ė, which 1250 lacks
     };
     for (const auto& c : cases) {
         text_codec codec = opened(c.encoding, 1250);
@@ -126,6 +128,8 @@ TEST(lost_letters_note, counts_labels_lists_characters_once_and_names_the_first_
         {1252, {"\u0436", "cafe"}, "1 label lost letters that code page 1252 lacks (\u0436); --code-page 1251 holds them all"},
         {1250, {"\u03b1"}, "1 label lost letters that code page 1250 lacks (\u03b1); --code-page 1253 holds them all"},
         {1250, {"\u011f"}, "1 label lost letters that code page 1250 lacks (\u011f); --code-page 1254 holds them all"},
+        // é is in 1250 and 1252: the first page of the list is named.
+        {1251, {"Caf\u00e9"}, "1 label lost letters that code page 1251 lacks (\u00e9); --code-page 1250 holds them all"},
         // Every character of the labels counts for the suggestion, not only the lost ones: ő is in
         // 1250 alone, so no page holds both.
         {1250, {"\u00e8 \u0151"}, "1 label lost letters that code page 1250 lacks (\u00e8); no code page holds them all"},

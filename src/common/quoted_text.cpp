@@ -1,0 +1,38 @@
+#include "common/quoted_text.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<char, 16> HEX_DIGITS = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                             '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+constexpr unsigned char FIRST_PRINTABLE = 0x20;
+constexpr unsigned char DELETE = 0x7F;
+constexpr std::string_view CUT_MARK = "...";
+
+void append_hex(std::string& out, unsigned char byte) {
+    out += "\\x";
+    out += HEX_DIGITS[byte >> 4];
+    out += HEX_DIGITS[byte & 0x0F];
+}
+
+}  // namespace
+
+void append_quoted(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text.substr(0, MAX_QUOTED_BYTES)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < FIRST_PRINTABLE || byte >= DELETE) {
+            append_hex(out, byte);
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    if (text.size() > MAX_QUOTED_BYTES) out += CUT_MARK;
+}

@@ -1,0 +1,13 @@
+// Values quoted in messages so that each stays on one line and can't drive a terminal.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Quoted values keep this many bytes of their text; a cut one is followed by "...".
+constexpr std::size_t MAX_QUOTED_BYTES = 60;
+
+// Appends text in double quotes: every byte outside printable ASCII as \xHH, a tab as \t, a quote
+// and a backslash after a backslash; at most MAX_QUOTED_BYTES bytes of it.
+void append_quoted(std::string& out, std::string_view text);

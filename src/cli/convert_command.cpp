@@ -324,7 +324,7 @@ int run_convert(const run_options& options) {
     }
     // The findings of --format json and github are the run's output, on standard output.
     if (warnings.findings_failed) {
-        abandon(map_file, preview_file, typ_file, options);
+        abandon(map_file, preview_file, typ_file, beside, options);
         std::fclose(input);
         return fail(messages, WRITING_FAILED, because("cannot write warnings to", STANDARD_OUTPUT_NAME, warnings.findings_error));
     }

@@ -12,7 +12,15 @@ namespace {
 
 bool map_failed(const conversion_outputs& outputs) { return outputs.map != nullptr && outputs.map->failed; }
 
-// False once the preview has failed. The map's failures are checked at every line, as before.
+bool beside_failed(const conversion_outputs& outputs) {
+    return (outputs.preview != nullptr && outputs.preview->bytes.failed) ||
+           (outputs.geojson != nullptr && outputs.geojson->bytes.failed) || (outputs.kml != nullptr && outputs.kml->bytes.failed);
+}
+
+bool writing_failed(const conversion_outputs& outputs) { return map_failed(outputs) || beside_failed(outputs); }
+
+// False once another output than the map has failed. The map's failures are checked at every
+// line, as before.
 bool write_finished(conversion_outputs& outputs, conversion_state& state) {
     if (outputs.map != nullptr) {
         const bool types = outputs.map_header != nullptr && outputs.map_header->types;
@@ -23,13 +31,11 @@ bool write_finished(conversion_outputs& outputs, conversion_state& state) {
     if (!state.finished_characters.empty()) [[unlikely]] {
         count_label(*state.text, state.finished_lost, state.finished_characters);
     }
-    if (outputs.preview == nullptr) return true;
-    write_preview_record(*outputs.preview, state.finished);
-    return !outputs.preview->bytes.failed;
-}
-
-bool writing_failed(const conversion_outputs& outputs) {
-    return map_failed(outputs) || (outputs.preview != nullptr && outputs.preview->bytes.failed);
+    if (outputs.preview == nullptr && outputs.geojson == nullptr && outputs.kml == nullptr) [[likely]] return true;
+    if (outputs.preview != nullptr) write_preview_record(*outputs.preview, state.finished);
+    if (outputs.geojson != nullptr) write_geojson_record(*outputs.geojson, state.finished);
+    if (outputs.kml != nullptr) write_kml_record(*outputs.kml, state.finished);
+    return !beside_failed(outputs);
 }
 
 // A record that ended: written when it has points, and named on standard error when it lacks
@@ -101,9 +107,11 @@ void finish(conversion_outputs& outputs, const text_codec* text) {
 void convert(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
     if (outputs.map != nullptr) write_header(*outputs.map, outputs.map_header != nullptr ? *outputs.map_header : map_settings{});
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
+    if (outputs.geojson != nullptr) start_geojson(*outputs.geojson);
     state.record_open = false;
-    // Only the preview, the device's types and the filters read a record's group.
-    state.groups = outputs.preview != nullptr || outputs.filter != nullptr || (outputs.map_header != nullptr && outputs.map_header->types);
+    // Only the preview, the GIS files, the device's types and the filters read a record's group.
+    state.groups = outputs.preview != nullptr || outputs.filter != nullptr || outputs.geojson != nullptr ||
+                   outputs.kml != nullptr || (outputs.map_header != nullptr && outputs.map_header->types);
 
     // The interpreter reaches the codec only once values are decoded; until then, and all through
     // an 8-bit file, they are copied as their bytes.
@@ -151,6 +159,8 @@ void convert(line_reader& reader, conversion_state& state, conversion_outputs& o
         flush_output(*outputs.map);
     }
     if (outputs.preview != nullptr && !map_failed(outputs)) finish_preview(*outputs.preview);
+    if (outputs.geojson != nullptr && !map_failed(outputs)) finish_geojson(*outputs.geojson);
+    if (outputs.kml != nullptr && !map_failed(outputs)) finish_kml(*outputs.kml);
     if (outputs.filter != nullptr && outputs.warnings != nullptr && !writing_failed(outputs)) {
         report_filter(*outputs.filter, *outputs.warnings);
     }

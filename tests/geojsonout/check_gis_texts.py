@@ -20,6 +20,8 @@ CASES = [
     ("an 8-bit file in code page 1250, as the map declares", b"\xa3\xf3d\x9f", [], "Łódź", "R GND - Łódź"),
     ("an 8-bit file under --code-page 1252, which the map then declares", b"\xa3\xf3d\x9f", ["--code-page", "1252"], "£ódŸ", "R GND - £ódŸ"),
     ("--encoding cp1253: decoded, not brought to the map's code page", b"\xc1\xe8\xde\xed\xe1", ["--encoding", "cp1253"], "Αθήνα", "R GND - Αθήνα"),
+    # The map is read again in the page that holds è; the GIS files are written once, in Unicode.
+    ("UTF-8 of a Western page, whose map is written again in 1252", "Crèche".encode(), [], "Crèche", "R GND - Crèche"),
     ("UTF-8 beyond every code page", "Ωmega ☂".encode(), [], "Ωmega ☂", "R GND - Ωmega ☂"),
     ("--label-length counts characters", "Łódź Tower".encode(), ["--label", "{name}", "--label-length", "5"], "Łódź Tower", "Łódź"),
     ("a template's own UTF-8 letters", "Łódź".encode(), ["--template", "n – c"], "Łódź", "Łódź – R"),
@@ -42,10 +44,21 @@ def main():
             print(f"FAIL: {what}: the conversion failed: {result.stderr.decode(errors='replace')}")
             failures += 1
             continue
-        properties = json.load(open(os.path.join(work, stem + ".geojson"), encoding="utf-8"))["features"][0]["properties"]
+        try:
+            features = json.load(open(os.path.join(work, stem + ".geojson"), encoding="utf-8"))["features"]
+        except ValueError as e:
+            print(f"FAIL: {what}: the GeoJSON is not JSON: {e}")
+            failures += 1
+            continue
+        placemarks = list(ET.parse(os.path.join(work, stem + ".kml")).getroot().iter(KML + "Placemark"))
+        if len(features) != 1 or len(placemarks) != 1:
+            print(f"FAIL: {what}: {len(features)} features and {len(placemarks)} placemarks, expected one of each")
+            failures += 1
+            continue
+        properties = features[0]["properties"]
         got = (properties["name"], properties["label"])
         # XML can't hold the control character: the KML has U+FFFD in its place.
-        placemark = next(ET.parse(os.path.join(work, stem + ".kml")).getroot().iter(KML + "Placemark"))
+        placemark = placemarks[0]
         kml_name = placemark.findtext(KML + "name")
         if got != (want_name, want_label) or kml_name != want_label.replace("\x01", "\ufffd"):
             print(f"FAIL: {what}: name and label {got}, KML name {kml_name!r}, expected {(want_name, want_label)}")

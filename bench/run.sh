@@ -7,8 +7,9 @@
 # compare them, for example `bash bench/run.sh 100000 1000000` to show that memory stays flat.
 # Environment: RUNS (conversions per size, best wall time counts; default 3), SEED (generator
 # seed; default 1), TMPDIR (where the temporary folder for input and map is made), SVG (1: convert
-# with --svg, which also writes the preview; its size is added as a column), SPLIT (N: the input
-# split into N files of as many records, which are converted into one map: -o MAP PART1 ... PARTN).
+# with --svg, which also writes the preview; its size is added as a column), GEOJSON and KML (1:
+# with --geojson or --kml, likewise), SPLIT (N: the input split into N files of as many records,
+# which are converted into one map: -o MAP PART1 ... PARTN).
 #
 # It builds zelkor in Release into build-bench/ (without tests), compiles the input generator
 # there, writes each input into a temporary folder that is removed at the end, converts it RUNS
@@ -24,6 +25,8 @@ build="$repo/build-bench"
 runs=${RUNS:-3}
 seed=${SEED:-1}
 svg=${SVG:-0}
+geojson=${GEOJSON:-0}
+kml=${KML:-0}
 split=${SPLIT:-1}
 if [[ $# -eq 0 ]]; then set -- 100000; fi
 
@@ -33,16 +36,20 @@ for records in "$@"; do
         exit 2
     fi
 done
-if [[ $svg != 0 && $svg != 1 ]]; then
-    echo "bench/run.sh: SVG must be 0 or 1, not '$svg'" >&2
-    exit 2
-fi
+for flag in "SVG=$svg" "GEOJSON=$geojson" "KML=$kml"; do
+    if [[ ${flag#*=} != 0 && ${flag#*=} != 1 ]]; then
+        echo "bench/run.sh: ${flag%%=*} must be 0 or 1, not '${flag#*=}'" >&2
+        exit 2
+    fi
+done
 if ! [[ $split =~ ^[1-9][0-9]*$ ]]; then
     echo "bench/run.sh: SPLIT must be a positive whole number, not '$split'" >&2
     exit 2
 fi
 options=()
-if [[ $svg == 1 ]]; then options=(--svg); fi
+if [[ $svg == 1 ]]; then options+=(--svg); fi
+if [[ $geojson == 1 ]]; then options+=(--geojson); fi
+if [[ $kml == 1 ]]; then options+=(--kml); fi
 if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
     echo "bench/run.sh: RUNS must be a positive whole number, not '$runs'" >&2
     exit 2
@@ -77,6 +84,8 @@ for records in "$@"; do
     input="$tmp/airspace_$records.txt"
     output="$tmp/airspace_$records.mp"
     preview="$tmp/airspace_$records.svg"
+    features="$tmp/airspace_$records.geojson"
+    volumes="$tmp/airspace_$records.kml"
     echo
     echo "generating $records records (seed $seed) ..."
     "$build/generate_openair" "$records" "$seed" "$input"
@@ -93,7 +102,7 @@ for records in "$@"; do
     best_ns=
     peak_kb=0
     for ((run = 1; run <= runs; run++)); do
-        rm -f "$output" "$preview"
+        rm -f "$output" "$preview" "$features" "$volumes"
         status=0
         start=$(date +%s%N)
         /usr/bin/time -v -o "$tmp/time.txt" "$build/zelkor" "${options[@]}" -o "$output" "${inputs[@]}" >"$tmp/stdout.txt" 2>&1 || status=$?
@@ -131,7 +140,25 @@ for records in "$@"; do
         fi
         preview_column=$(awk -v b="$(stat -c %s "$preview")" 'BEGIN { printf " %10.1f", b / 1e6 }')
     fi
-    rm -f "$input" "$output" "$preview" "$tmp"/part_*.txt
+    # count_column FILE PATTERN WHAT: the file's size as a column, once it holds a WHAT per record.
+    count_column() {
+        local n
+        n=$(grep -c "$2" "$1" || true)
+        if [[ $n -ne $records ]]; then
+            echo "bench/run.sh: $1 holds $n $3, not $records" >&2
+            exit 1
+        fi
+        awk -v b="$(stat -c %s "$1")" 'BEGIN { printf " %10.1f", b / 1e6 }'
+    }
+    if [[ $geojson == 1 ]]; then
+        column=$(count_column "$features" '^{"type":"Feature"' features) || exit 1
+        preview_column+=$column
+    fi
+    if [[ $kml == 1 ]]; then
+        column=$(count_column "$volumes" '^<Placemark>' placemarks) || exit 1
+        preview_column+=$column
+    fi
+    rm -f "$input" "$output" "$preview" "$features" "$volumes" "$tmp"/part_*.txt
 
     results+=("$(awk -v n="$records" -v ib="$input_bytes" -v ob="$output_bytes" -v ns="$best_ns" -v kb="$peak_kb" 'BEGIN {
         t = ns / 1e9
@@ -146,5 +173,7 @@ echo
 echo "zelkor $version${commit:+ ($commit)}${options[*]:+ with ${options[*]}}$( ((split > 1)) && echo ", the input in $split files"), best of $runs runs, $cores cores (nproc), MB = 10^6 bytes"
 printf "%10s %9s %10s %8s %11s %11s %12s %8s" records "input MB" "output MB" "wall s" "records/s" "input MB/s" "output MB/s" "peak MB"
 if [[ $svg == 1 ]]; then printf " %10s" "preview MB"; fi
+if [[ $geojson == 1 ]]; then printf " %10s" "geojson MB"; fi
+if [[ $kml == 1 ]]; then printf " %10s" "kml MB"; fi
 echo
 printf "%s\n" "${results[@]}"

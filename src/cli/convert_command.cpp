@@ -1,6 +1,7 @@
 #include "cli/convert_command.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,10 @@
 #include "run/conversion.h"
 #include "run/line_reader.h"
 #include "device/map_compiler.h"
+#include "common/utf8.h"
 #include "files/replacing_file.h"
+#include "geojsonout/geojson_writer.h"
+#include "kmlout/kml_writer.h"
 #include "text/text_codec.h"
 
 namespace {
@@ -31,6 +35,8 @@ constexpr const char* WRITING_FAILED = "error: Unsuccessful file writing!\n";
 constexpr const char* CLOSING_FAILED = "error: Unsuccessful file closing!\n";
 constexpr const char* MAP_IS_INPUT = "error: The map would replace the input!\n";
 constexpr const char* PREVIEW_IS_INPUT = "error: The preview would replace the input!\n";
+constexpr const char* GEOJSON_IS_INPUT = "error: The GeoJSON file would replace the input!\n";
+constexpr const char* KML_IS_INPUT = "error: The KML file would replace the input!\n";
 constexpr const char* TYP_IS_INPUT = "error: The TYP file would replace the input!\n";
 constexpr const char* IMAGE_IS_INPUT = "error: The device map would replace the input!\n";
 constexpr const char* MKGMAP_NOT_FOUND = "error: mkgmap not found!\n";
@@ -116,10 +122,29 @@ struct map_target {
     bool none = false;  // --check
 };
 
-void abandon(map_target& map, replacing_file& preview, replacing_file& typ, const run_options& options) {
+// The GeoJSON and the KML file: written as the records come, like the preview, and put in place
+// after it.
+struct beside_file {
+    bool wanted = false;
+    std::string name;
+    const char* is_input = nullptr;  // the message when it would replace the input
+    std::string_view what;           // "GeoJSON file", for the reasons
+    replacing_file file;
+};
+
+using beside_files = std::array<beside_file, 2>;
+
+void abandon_beside(beside_files& files) {
+    for (beside_file& f : files) {
+        if (f.wanted && f.file.file != nullptr) abandon_replacing(f.file);
+    }
+}
+
+void abandon(map_target& map, replacing_file& preview, replacing_file& typ, beside_files& files, const run_options& options) {
     if (!map.none && !map.to_standard_output) abandon_replacing(map.file);
     if (options.svg) abandon_replacing(preview);
     if (options.typ) abandon_replacing(typ);
+    abandon_beside(files);
 }
 
 // Writes the TYP file into its temporary file; false, with its error, when writing failed.
@@ -237,6 +262,21 @@ int run_convert(const run_options& options) {
         close_inputs(inputs);
         return fail(messages, TYP_IS_INPUT, "TYP file " + typ_name + " is the input file itself");
     }
+    beside_files beside;
+    beside[0].wanted = options.geojson;
+    beside[0].name = options.geojson ? derive_geojson_name(options.map_name) : std::string();
+    beside[0].is_input = GEOJSON_IS_INPUT;
+    beside[0].what = "GeoJSON file";
+    beside[1].wanted = options.kml;
+    beside[1].name = options.kml ? derive_kml_name(options.map_name) : std::string();
+    beside[1].is_input = KML_IS_INPUT;
+    beside[1].what = "KML file";
+    for (const beside_file& f : beside) {
+        if (f.wanted && input_replaced(inputs, f.name) != nullptr) {
+            close_inputs(inputs);
+            return fail(messages, f.is_input, std::string(f.what).append(" ").append(f.name).append(" is the input file itself"));
+        }
+    }
     const std::string image_name = options.img ? derive_image_name(options.map_name) : std::string();
     if (options.img && input_replaced(inputs, image_name) != nullptr) {
         close_inputs(inputs);
@@ -267,6 +307,17 @@ int run_convert(const run_options& options) {
         close_inputs(inputs);
         return fail(messages, OPENING_FAILED, because("cannot create TYP file", typ_name, error));
     }
+    for (beside_file& f : beside) {
+        if (f.wanted && !open_replacing(f.file, f.name)) {
+            const int error = errno;
+            abandon_replacing(map_file.file);
+            if (options.svg) abandon_replacing(preview_file);
+            if (options.typ) abandon_replacing(typ_file);
+            abandon_beside(beside);
+            close_inputs(inputs);
+            return fail(messages, OPENING_FAILED, because(std::string("cannot create ").append(f.what), f.name, error));
+        }
+    }
 
     map_output map;
     if (map_file.to_standard_output) {
@@ -279,7 +330,14 @@ int run_convert(const run_options& options) {
     preview_output preview;
     preview.bytes.file = preview_file.file;
     preview.code_page = options.map.code_page;
+    geojson_output geojson;
+    geojson.bytes.file = beside[0].file.file;
+    geojson.source_name = valid_utf8(inputs.front().name);  // a file's name is bytes; each input names its own records
+    kml_output kml;
+    kml.bytes.file = beside[1].file.file;
     conversion_state state;
+    // The GeoJSON and the KML file are UTF-8: the records keep their texts in Unicode too.
+    if (options.geojson || options.kml) state.unicode_code_page = &text.output.characters;
     state.label_template = options.label_template;
     state.geodesic = options.geodesic;
     state.label_fields = options.label_fields;
@@ -302,6 +360,8 @@ int run_convert(const run_options& options) {
     conversion_outputs outputs;
     if (!map_file.none) outputs.map = &map;
     if (options.svg) outputs.preview = &preview;
+    if (options.geojson) outputs.geojson = &geojson;
+    if (options.kml) outputs.kml = &kml;
     outputs.map_header = &options.map;
     // Without --code-page a UTF-8 input may be written again in the page its labels need: only
     // inputs that can be read again into outputs that can be written again. With several inputs
@@ -316,7 +376,7 @@ int run_convert(const run_options& options) {
     record_filter filter;
     if (filters_records(filters)) {
         if (!make_record_filter(filters, filter)) {
-            abandon(map_file, preview_file, typ_file, options);
+            abandon(map_file, preview_file, typ_file, beside, options);
             close_inputs(inputs);
             return fail(messages, REGION_FAILED, "no region of three points or more in --within " + filters.within);
         }
@@ -351,7 +411,7 @@ int run_convert(const run_options& options) {
         chosen_device.code_page = static_cast<unsigned>(outputs.chosen_code_page);
         text = text_codec{};
         if (!open_text_codec(text, options.encoding, chosen_map.code_page)) {
-            abandon(map_file, preview_file, typ_file, options);
+            abandon(map_file, preview_file, typ_file, beside, options);
             close_inputs(inputs);
             return fail(messages, CODE_PAGE_MISSING, "iconv cannot read code page " + std::to_string(chosen_map.code_page) + ": " + std::strerror(errno));
         }
@@ -381,6 +441,10 @@ int run_convert(const run_options& options) {
         state.label_length = options.label_length;
         state.text = &text;
         outputs.lint = nullptr;
+        // The GeoJSON and the KML file hold the texts in Unicode, whatever the page: they are
+        // complete after the first reading.
+        outputs.geojson = nullptr;
+        outputs.kml = nullptr;
         outputs.map_header = &chosen_map;
         outputs.code_page_open = false;
         outputs.chosen_code_page = 0;
@@ -406,11 +470,13 @@ int run_convert(const run_options& options) {
         warning_count += reports[i].count;
     }
     int typ_error = 0;
-    const bool typ_failed = options.typ && failed_reader == nullptr && !map.failed && !preview.bytes.failed &&
+    const block_output* const beside_bytes[] = {&geojson.bytes, &kml.bytes};
+    const bool beside_failed = beside_bytes[0]->failed || beside_bytes[1]->failed;
+    const bool typ_failed = options.typ && failed_reader == nullptr && !map.failed && !preview.bytes.failed && !beside_failed &&
                             !write_typ_file(typ_file, chosen_device, typ_error);
 
-    if (failed_reader != nullptr || map.failed || preview.bytes.failed || typ_failed) {
-        abandon(map_file, preview_file, typ_file, options);
+    if (failed_reader != nullptr || map.failed || preview.bytes.failed || beside_failed || typ_failed) {
+        abandon(map_file, preview_file, typ_file, beside, options);
         close_inputs(inputs);
         if (failed_reader != nullptr) {
             const std::string_view input_name = inputs[static_cast<std::size_t>(failed_reader - readers.data())].name;
@@ -418,19 +484,24 @@ int run_convert(const run_options& options) {
         }
         if (map.failed) return fail(messages, WRITING_FAILED, because("cannot write map", map_name, map.error));
         if (typ_failed) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, typ_error));
+        for (std::size_t i = 0; i < beside.size(); ++i) {
+            if (beside_bytes[i]->failed) {
+                return fail(messages, WRITING_FAILED, because(std::string("cannot write ").append(beside[i].what), beside[i].name, beside_bytes[i]->error));
+            }
+        }
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, preview.bytes.error));
     }
     // The findings of --format json and github are the run's output, on standard output.
     for (const warning_report& report : reports) {
         if (!report.findings_failed) continue;
-        abandon(map_file, preview_file, typ_file, options);
+        abandon(map_file, preview_file, typ_file, beside, options);
         close_inputs(inputs);
         return fail(messages, WRITING_FAILED, because("cannot write warnings to", STANDARD_OUTPUT_NAME, report.findings_error));
     }
     if ((options.strict || options.check) && warning_count > 0) {
         // The warnings and their count on standard error say why. On standard output the map
         // has gone out already: the status is what tells its reader.
-        abandon(map_file, preview_file, typ_file, options);
+        abandon(map_file, preview_file, typ_file, beside, options);
         close_inputs(inputs);
         std::fputs(options.check ? CHECK_FAILED : STRICT_FAILED, messages);
         std::fflush(messages);
@@ -454,13 +525,23 @@ int run_convert(const run_options& options) {
         const int error = errno;
         if (options.svg) abandon_replacing(preview_file);
         if (options.typ) abandon_replacing(typ_file);
+        abandon_beside(beside);
         return fail(messages, CLOSING_FAILED, because("cannot write map", map_name, error));
     }
     // The map is complete and in place; a preview that can't follow it is a failed run.
     if (options.svg && !commit_replacing(preview_file)) {
         const int error = errno;
         if (options.typ) abandon_replacing(typ_file);
+        abandon_beside(beside);
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, error));
+    }
+    for (beside_file& f : beside) {
+        if (f.wanted && !commit_replacing(f.file)) {
+            const int error = errno;
+            if (options.typ) abandon_replacing(typ_file);
+            abandon_beside(beside);
+            return fail(messages, WRITING_FAILED, because(std::string("cannot write ").append(f.what), f.name, error));
+        }
     }
     if (options.typ && !commit_replacing(typ_file)) return fail(messages, WRITING_FAILED, because("cannot write TYP file", typ_name, errno));
     // The map is complete and in place even when only an input failed to close.

@@ -25,6 +25,8 @@ constexpr std::string_view PREVIEW_NEEDS_MAP_FILE = "error: --svg needs a map fi
 constexpr std::string_view UNKNOWN_ENCODING = "error: Unknown encoding: ";
 constexpr std::string_view UNKNOWN_CODE_PAGE = "error: Unknown code page: ";
 constexpr std::string_view CHECK_WRITES_NO_MAP = "error: --check writes no map: it takes neither -o nor --svg!\n";
+constexpr std::string_view CHECK_WRITES_NO_FILES = "error: --check writes no map: it takes neither --geojson nor --kml!\n";
+constexpr std::string_view FILES_NEED_MAP_FILE = "error: --geojson and --kml need a map file, not -o -!\n";
 constexpr std::string_view UNKNOWN_LABEL_FIELD = "error: Unknown label field: ";
 constexpr std::string_view UNMATCHED_BRACE = "error: Label format has an unmatched brace!\n";
 constexpr std::string_view TWO_LABELS = "error: Give either a label string or --label, not both!\n";
@@ -41,6 +43,8 @@ constexpr char VALUE_SEPARATOR = '=';
 
 constexpr std::string_view MAP_EXTENSION = ".mp";
 constexpr std::string_view PREVIEW_EXTENSION = ".svg";
+constexpr std::string_view GEOJSON_EXTENSION = ".geojson";
+constexpr std::string_view KML_EXTENSION = ".kml";
 constexpr std::string_view TYP_EXTENSION = ".typ.txt";
 constexpr std::string_view IMAGE_EXTENSION = ".img";
 // A first name with one of these endings (in any case) is an input, even when there is no such file.
@@ -84,6 +88,14 @@ bool set_template(run_options& o, std::string_view value) {
 }
 bool set_svg(run_options& o, std::string_view) {
     o.svg = true;
+    return true;
+}
+bool set_geojson(run_options& o, std::string_view) {
+    o.geojson = true;
+    return true;
+}
+bool set_kml(run_options& o, std::string_view) {
+    o.kml = true;
     return true;
 }
 bool set_strict(run_options& o, std::string_view) {
@@ -258,6 +270,8 @@ constexpr option_row OPTIONS[] = {
     {"--output", 'o', "a file name", set_output},
     {"--template", 0, "a label string", set_template},
     {"--svg", 0, {}, set_svg},
+    {"--geojson", 0, {}, set_geojson},
+    {"--kml", 0, {}, set_kml},
     {"--strict", 0, {}, set_strict},
     {"--check", 0, {}, set_check},
     {"--lint", 0, {}, set_check},
@@ -400,6 +414,10 @@ std::string derive_output_name(std::string_view input_name) {
 
 std::string derive_preview_name(std::string_view map_name) { return beside_map(map_name, PREVIEW_EXTENSION); }
 
+std::string derive_geojson_name(std::string_view map_name) { return beside_map(map_name, GEOJSON_EXTENSION); }
+
+std::string derive_kml_name(std::string_view map_name) { return beside_map(map_name, KML_EXTENSION); }
+
 run_options parse_options(int argc, const char* const* argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     run_options options;
@@ -453,11 +471,13 @@ run_options parse_options(int argc, const char* const* argv) {
     }
     if (options.check) {
         if (!options.map_name.empty() || options.svg) return refuse(options, CHECK_WRITES_NO_MAP);
+        if (options.geojson || options.kml) return refuse(options, CHECK_WRITES_NO_FILES);
     } else if (options.map_name.empty()) {
         if (reads_standard_input(options)) return refuse(options, STANDARD_INPUT_NEEDS_MAP);
         options.map_name = derive_output_name(options.input_name);
     }
     if (options.svg && writes_standard_output(options)) return refuse(options, PREVIEW_NEEDS_MAP_FILE);
+    if ((options.geojson || options.kml) && writes_standard_output(options)) return refuse(options, FILES_NEED_MAP_FILE);
     // The device map needs its TYP file, and the TYP file describes the groups' line types.
     if (options.img) options.typ = true;
     if (options.typ) options.map.types = true;

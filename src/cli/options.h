@@ -39,6 +39,8 @@ struct run_options {
     std::vector<std::string> input_names;  // every input, in order
     std::string map_name;  // -o MAP, or the name derived from the input's; "-": standard output
     bool svg = false;      // --svg: a preview beside the map
+    bool geojson = false;  // --geojson: the airspaces as GeoJSON beside the map
+    bool kml = false;      // --kml: the airspaces as 3D volumes in KML beside the map
     bool strict = false;   // --strict: any warning fails the run
     bool check = false;    // --check, --lint: warnings as with --strict, the checks, and no map at all
     report_format format = report_format::gnu;  // --format: how --check prints its warnings
@@ -80,3 +82,7 @@ std::string derive_image_name(std::string_view map_name);
 
 // The preview beside the map: europe.mp -> europe.svg; a name not ending in .mp gets .svg added.
 std::string derive_preview_name(std::string_view map_name);
+
+// The GeoJSON and the KML file beside the map, named as the preview is: europe.geojson, europe.kml.
+std::string derive_geojson_name(std::string_view map_name);
+std::string derive_kml_name(std::string_view map_name);

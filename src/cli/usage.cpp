@@ -42,6 +42,8 @@ constexpr std::string_view USAGE_BODY =
     " --template STRING\n"
     "             the label string, which is never taken for a file's name\n"
     " --svg       also write a picture of the map beside it (.svg instead of .mp)\n"
+    " --geojson   also write the zones as GeoJSON beside it (.geojson)\n"
+    " --kml       also write the zones as volumes for Google Earth (.kml)\n"
     " --strict    fail, and write no map, when there is any warning\n"
     " --check, --lint\n"
     "             check the file (below) and fail as --strict does; write no map\n"

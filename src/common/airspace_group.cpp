@@ -41,17 +41,17 @@ constexpr std::string_view DOTTED = "2 2";
 // Colours after common airspace charts: prohibited, restricted and danger areas in reds,
 // controlled airspace in blues, the rest in greens and greys.
 constexpr std::array<group_style, GROUP_COUNT> DAY_GROUPS = {{
-    {"prohibited", "Prohibited (P, GP)", "#990000", POWER_LINE, WIDEST, {}, SOLID, LABEL_POINT + 0},
-    {"restricted", "Restricted (R)", "#dd1111", PIPELINE, WIDEST, {}, DASHED, LABEL_POINT + 1},
-    {"danger", "Danger (Q)", "#ee6622", RUNWAY, WIDEST, {}, DASH_DOT, LABEL_POINT + 2},
-    {"ctr", "Control zone (CTR)", "#0b3d91", INTERMITTENT_STREAM, WIDE, {}, SOLID, LABEL_POINT + 3},
-    {"tma", "Control area (TMA, CTA)", "#1f6fd1", RIVER, WIDE, {}, SOLID, LABEL_POINT + 4},
-    {"controlled", "Controlled (A to E)", "#5b9be6", INTERNATIONAL_BOUNDARY, NARROW, {}, SOLID, LABEL_POINT + 5},
-    {"gliding", "Gliding (W, GS, GSEC)", "#2e8b3a", STATE_BOUNDARY, NARROW, {}, SOLID, LABEL_POINT + 6},
-    {"mandatory", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", COUNTY_BOUNDARY, NARROW, {}, LONG_DASHED, LABEL_POINT + 7},
-    {"uncontrolled", "Uncontrolled (F, G)", "#7fae3e", TIME_ZONE, NARROW, {}, SOLID, LABEL_POINT + 8},
-    {"fir", "Flight information (FIR)", "#555555", SHORELINE, NARROW, {}, SOLID, LABEL_POINT + 9},
-    {"other", "Other", "#909090", STREAM, NARROW, {}, DOTTED, LABEL_POINT + 10},
+    {"prohibited", "prohibited", "Prohibited (P, GP)", "#990000", POWER_LINE, WIDEST, {}, SOLID, LABEL_POINT + 0},
+    {"restricted", "restricted", "Restricted (R)", "#dd1111", PIPELINE, WIDEST, {}, DASHED, LABEL_POINT + 1},
+    {"danger", "danger", "Danger (Q)", "#ee6622", RUNWAY, WIDEST, {}, DASH_DOT, LABEL_POINT + 2},
+    {"ctr", "control zone", "Control zone (CTR)", "#0b3d91", INTERMITTENT_STREAM, WIDE, {}, SOLID, LABEL_POINT + 3},
+    {"tma", "control area", "Control area (TMA, CTA)", "#1f6fd1", RIVER, WIDE, {}, SOLID, LABEL_POINT + 4},
+    {"controlled", "controlled", "Controlled (A to E)", "#5b9be6", INTERNATIONAL_BOUNDARY, NARROW, {}, SOLID, LABEL_POINT + 5},
+    {"gliding", "gliding", "Gliding (W, GS, GSEC)", "#2e8b3a", STATE_BOUNDARY, NARROW, {}, SOLID, LABEL_POINT + 6},
+    {"mandatory", "radio or transponder", "Radio or transponder (RMZ, TMZ)", "#6f7f8f", COUNTY_BOUNDARY, NARROW, {}, LONG_DASHED, LABEL_POINT + 7},
+    {"uncontrolled", "uncontrolled", "Uncontrolled (F, G)", "#7fae3e", TIME_ZONE, NARROW, {}, SOLID, LABEL_POINT + 8},
+    {"fir", "flight information", "Flight information (FIR)", "#555555", SHORELINE, NARROW, {}, SOLID, LABEL_POINT + 9},
+    {"other", "other", "Other", "#909090", STREAM, NARROW, {}, DOTTED, LABEL_POINT + 10},
 }};
 
 // The night colour is the day colour at this share of its brightness.

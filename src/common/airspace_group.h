@@ -27,6 +27,7 @@ constexpr std::size_t GROUP_COUNT = static_cast<std::size_t>(airspace_group::oth
 // What the outputs show of a group.
 struct group_style {
     std::string_view word;    // "restricted": the preview's CSS class, and a word the filters match
+    std::string_view name;    // "control zone": the group's name, as the GIS outputs give it
     std::string_view title;   // "Restricted (R)": the legend's text
     std::string_view colour;  // "#rrggbb", after common airspace charts: the preview's, and the device's by day
     std::uint16_t line_type = 0;     // the device map's polyline type (--types)

@@ -98,8 +98,9 @@ bool take_words(std::string_view text, bool reference_allowed, word_kind& unit, 
 // A height on the standard pressure (STD) is a pressure altitude: 9500ft STD is FL 95.
 altitude height(double number, word_kind unit, word_kind reference) {
     const double feet = unit == word_kind::metres ? number * FEET_PER_METRE : number;
-    if (reference == word_kind::standard) return {altitude_reference::flight_level, feet};
-    return {reference == word_kind::ground ? altitude_reference::ground : altitude_reference::sea_level, feet};
+    const altitude_unit written = unit == word_kind::metres ? altitude_unit::metres : altitude_unit::feet;
+    if (reference == word_kind::standard) return {altitude_reference::flight_level, feet, written, number};
+    return {reference == word_kind::ground ? altitude_reference::ground : altitude_reference::sea_level, feet, written, number};
 }
 
 }  // namespace
@@ -118,15 +119,15 @@ altitude read_altitude(std::string_view text) {
     if (take_word(rest, FLIGHT_LEVEL)) {
         skip_blanks(rest);
         if (!take_number(rest, number) || !rest.empty()) return {};
-        return {altitude_reference::flight_level, number * FEET_PER_FLIGHT_LEVEL};
+        return {altitude_reference::flight_level, number * FEET_PER_FLIGHT_LEVEL, altitude_unit::flight_level, number};
     }
     for (const std::string_view word : GROUND_WORDS) {
-        if (same_word(text, word)) return {altitude_reference::ground, 0.0};
+        if (same_word(text, word)) return {altitude_reference::ground, 0.0, altitude_unit::feet, 0.0};
     }
     for (const std::string_view word : UNLIMITED_WORDS) {
         rest = text;
         if (take_word(rest, word) && take_words(rest, false, unit, reference)) {
-            return {altitude_reference::unlimited, std::numeric_limits<double>::infinity()};
+            return {altitude_reference::unlimited, std::numeric_limits<double>::infinity(), altitude_unit::feet, 0.0};
         }
     }
     return {};

@@ -11,9 +11,14 @@ enum class altitude_reference : unsigned char {
     unlimited,       // UNL and its spellings: above every height
 };
 
+// The unit the number was written in.
+enum class altitude_unit : unsigned char { feet, metres, flight_level };
+
 struct altitude {
     altitude_reference reference = altitude_reference::not_understood;
     double feet = 0.0;  // above the reference; infinity when unlimited
+    altitude_unit unit = altitude_unit::feet;
+    double number = 0.0;  // as written, in its unit (95 for FL 95); 0 for GND and when unlimited
 };
 
 constexpr double FEET_PER_METRE = 1 / 0.3048;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/outline.h"
+#include "common/utf8.h"
 
 namespace {
 
@@ -179,6 +180,67 @@ void expand_label_format(const label_format& format, const record_texts& texts, 
     }
 }
 
+namespace {
+
+constexpr record_text ALL_TEXTS[] = {
+    &record_texts::airspace_class, &record_texts::name, &record_texts::lower_limit, &record_texts::upper_limit,
+    &record_texts::comment,        &record_texts::type, &record_texts::frequency,   &record_texts::callsign,
+    &record_texts::code,           &record_texts::id,   &record_texts::activation,
+};
+
+// Cuts a UTF-8 text after `characters` characters.
+void cut_characters(std::string& text, std::size_t characters) {
+    constexpr unsigned char CONTINUATION_MASK = 0xC0;
+    constexpr unsigned char CONTINUATION = 0x80;
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & CONTINUATION_MASK) == CONTINUATION) continue;
+        if (seen == characters) {
+            text.resize(i);
+            return;
+        }
+        ++seen;
+    }
+}
+
+// The texts in UTF-8: a decoded value as it was read, before the code page; bytes that were
+// copied, in the code page the map declares for them. The label is made of them as the map's is.
+void keep_unicode_texts(conversion_state& state) {
+    finished_record& done = state.finished;
+    const std::array<char32_t, 256>& page = *state.unicode_code_page;
+    for (const record_text field : ALL_TEXTS) {
+        std::string& out = done.unicode_texts.*field;
+        out.clear();
+        const text_characters* decoded = nullptr;
+        for (const text_characters& value : state.decoded_values) {
+            if (value.field == field) decoded = &value;
+        }
+        if (decoded != nullptr) {
+            out = decoded->unicode;
+            trim_trailing_spaces(out);
+            continue;
+        }
+        for (const char c : done.texts.*field) append_utf8(out, page[static_cast<unsigned char>(c)]);
+    }
+    done.unicode_label.clear();
+    if (state.label_fields.given) {
+        expand_label_format(state.label_fields, done.unicode_texts, done.unicode_label);
+    } else {
+        expand_label(state.label_template, done.unicode_texts, done.unicode_label);
+    }
+    // The template's own bytes come from the command line: UTF-8 as a rule, else read as the
+    // map reads them.
+    if (!is_valid_utf8(done.unicode_label)) done.unicode_label = valid_utf8(done.unicode_label, &page);
+    // The map's label counts bytes, one a character of its code page.
+    if (state.label_length > 0) {
+        const std::size_t bytes = done.unicode_label.size();
+        cut_characters(done.unicode_label, state.label_length);
+        if (done.unicode_label.size() < bytes) trim_trailing_spaces(done.unicode_label);
+    }
+}
+
+}  // namespace
+
 bool finish_record(conversion_state& state) {
     finished_record& done = state.finished;
     hand_over(state.texts, done.texts);
@@ -219,6 +281,7 @@ bool finish_record(conversion_state& state) {
     }
     state.finished_lost.clear();
     state.finished_characters.clear();
+    if (state.unicode_code_page != nullptr) [[unlikely]] keep_unicode_texts(state);
     if (!state.decoded_values.empty()) [[unlikely]] {
         gather_label_characters(state);
         state.decoded_values.clear();

@@ -53,6 +53,7 @@ struct text_characters {
     record_text field = nullptr;
     std::u32string lost;
     std::u32string characters;
+    std::string unicode;  // the whole value in UTF-8, when the run keeps the texts in Unicode
 };
 
 // A line's keyword, kept after its line: the keywords that start records have at most three
@@ -124,6 +125,10 @@ struct finished_record {
     std::vector<std::size_t> point_lines;
     std::vector<std::size_t> shape_starts;
     std::vector<traced_arc> arc_starts;
+    // The texts and the label in UTF-8, for the outputs that are not written in the map's code
+    // page; empty unless the run keeps them (conversion_state::unicode_code_page).
+    record_texts unicode_texts;
+    std::string unicode_label;
 };
 
 inline std::size_t piece_count(const finished_record& record) { return record.pieces.empty() ? 1 : record.pieces.size(); }
@@ -180,6 +185,9 @@ struct conversion_state {
     bool geodesic = false;  // circles and arcs on the WGS84 ellipsoid instead of a flat earth
     bool groups = true;     // finished records get their group; a plain map without filters needs none
     bool trace_points = false;  // keep the line of each point and the start of each arc (--check)
+    // The characters of the map's code page, by byte, when the finished record keeps its texts in
+    // UTF-8 too: the bytes that are not decoded (an 8-bit file) are read in it. None: it keeps none.
+    const std::array<char32_t, 256>* unicode_code_page = nullptr;
 
     // The line being read, counted from 1, so that a record knows where it stands.
     std::size_t line_number = 0;

@@ -1,5 +1,7 @@
 #include "openair/header_text.h"
 
+#include "common/utf8.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +21,11 @@ void store_decoded(conversion_state& state, record_text field, std::u32string_vi
     std::string& out = state.texts.*field;
     out.clear();
     encode_text(*state.text, text, out, value.lost, value.characters);
-    if (!value.characters.empty()) state.decoded_values.push_back(std::move(value));
+    if (value.characters.empty()) return;
+    if (state.unicode_code_page != nullptr) {
+        for (const char32_t c : text) append_utf8(value.unicode, c);
+    }
+    state.decoded_values.push_back(std::move(value));
 }
 
 }  // namespace

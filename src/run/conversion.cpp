@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8.h"
 #include "geometry/label_point.h"
 #include "openair/line_interpreter.h"
 #include "text/text_codec.h"
@@ -12,7 +13,15 @@ namespace {
 
 bool map_failed(const conversion_outputs& outputs) { return outputs.map != nullptr && outputs.map->failed; }
 
-// False once the preview has failed. The map's failures are checked at every line, as before.
+bool beside_failed(const conversion_outputs& outputs) {
+    return (outputs.preview != nullptr && outputs.preview->bytes.failed) ||
+           (outputs.geojson != nullptr && outputs.geojson->bytes.failed) || (outputs.kml != nullptr && outputs.kml->bytes.failed);
+}
+
+bool writing_failed(const conversion_outputs& outputs) { return map_failed(outputs) || beside_failed(outputs); }
+
+// False once another output than the map has failed. The map's failures are checked at every
+// line, as before.
 bool write_finished(conversion_outputs& outputs, conversion_state& state) {
     if (outputs.map != nullptr) {
         const bool types = outputs.map_header != nullptr && outputs.map_header->types;
@@ -23,13 +32,11 @@ bool write_finished(conversion_outputs& outputs, conversion_state& state) {
     if (!state.finished_characters.empty()) [[unlikely]] {
         count_label(*state.text, state.finished_lost, state.finished_characters);
     }
-    if (outputs.preview == nullptr) return true;
-    write_preview_record(*outputs.preview, state.finished);
-    return !outputs.preview->bytes.failed;
-}
-
-bool writing_failed(const conversion_outputs& outputs) {
-    return map_failed(outputs) || (outputs.preview != nullptr && outputs.preview->bytes.failed);
+    if (outputs.preview == nullptr && outputs.geojson == nullptr && outputs.kml == nullptr) [[likely]] return true;
+    if (outputs.preview != nullptr) write_preview_record(*outputs.preview, state.finished);
+    if (outputs.geojson != nullptr) write_geojson_record(*outputs.geojson, state.finished);
+    if (outputs.kml != nullptr) write_kml_record(*outputs.kml, state.finished);
+    return !beside_failed(outputs);
 }
 
 // A record that ended: written when it has points, and named on standard error when it lacks
@@ -102,8 +109,9 @@ void finish(conversion_outputs& outputs, const text_codec* text) {
 // Reads the input to its end, its records to the outputs; false when reading or writing failed.
 bool convert_lines(line_reader& reader, conversion_state& state, conversion_outputs& outputs) {
     state.record_open = false;
-    // Only the preview, the device's types and the filters read a record's group.
-    state.groups = outputs.preview != nullptr || outputs.filter != nullptr || (outputs.map_header != nullptr && outputs.map_header->types);
+    // Only the preview, the GIS files, the device's types and the filters read a record's group.
+    state.groups = outputs.preview != nullptr || outputs.filter != nullptr || outputs.geojson != nullptr ||
+                   outputs.kml != nullptr || (outputs.map_header != nullptr && outputs.map_header->types);
 
     // The interpreter reaches the codec only once values are decoded; until then, and all through
     // an 8-bit file, they are copied as their bytes.
@@ -149,6 +157,7 @@ bool convert_lines(line_reader& reader, conversion_state& state, conversion_outp
 void start_outputs(conversion_outputs& outputs) {
     if (outputs.map != nullptr) write_header(*outputs.map, outputs.map_header != nullptr ? *outputs.map_header : map_settings{});
     if (outputs.preview != nullptr) start_preview(*outputs.preview);
+    if (outputs.geojson != nullptr) start_geojson(*outputs.geojson);
 }
 
 void finish_outputs(conversion_outputs& outputs) {
@@ -157,6 +166,8 @@ void finish_outputs(conversion_outputs& outputs) {
         flush_output(*outputs.map);
     }
     if (outputs.preview != nullptr && !map_failed(outputs)) finish_preview(*outputs.preview);
+    if (outputs.geojson != nullptr && !map_failed(outputs)) finish_geojson(*outputs.geojson);
+    if (outputs.kml != nullptr && !map_failed(outputs)) finish_kml(*outputs.kml);
 }
 
 // Under auto, each input decides for itself.
@@ -195,6 +206,7 @@ void convert_inputs(const std::vector<conversion_input>& inputs, const conversio
             outputs.lint->off = off;
         }
         outputs.warnings = inputs[i].warnings;
+        if (outputs.geojson != nullptr) outputs.geojson->source_name = valid_utf8(inputs[i].warnings->input_name);
         if (outputs.shared != nullptr) start_shared_file(*outputs.shared, i, i + 1 == inputs.size());
         const bool read = convert_lines(*inputs[i].reader, state, outputs);
         if (read && outputs.shared != nullptr) end_shared_file(*outputs.shared, names, *outputs.warnings);

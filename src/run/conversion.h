@@ -2,6 +2,8 @@
 #pragma once
 
 #include "common/record.h"
+#include "geojsonout/geojson_writer.h"
+#include "kmlout/kml_writer.h"
 #include "lint/linter.h"
 #include "mapout/map_writer.h"
 #include "run/line_reader.h"
@@ -14,6 +16,8 @@
 struct conversion_outputs {
     map_output* map = nullptr;          // none with --check
     preview_output* preview = nullptr;  // none without --svg
+    geojson_output* geojson = nullptr;  // none without --geojson
+    kml_output* kml = nullptr;          // none without --kml
     warning_report* warnings = nullptr;  // where lines not understood are reported; none: nowhere
     const map_settings* map_header = nullptr;  // the map's identity and types; none: the defaults
     record_filter* filter = nullptr;     // the records left out; none: every record is written
@@ -27,9 +31,10 @@ struct conversion_outputs {
 };
 
 // Reads lines until the input ends, reading fails or writing fails. The state brings the
-// settings (label template). Failures are left in reader.failed, outputs.map->failed and
-// outputs.preview->failed for the caller to report; the map's bytes are flushed to its file, if it
-// has one, and the preview is finished after a complete map. Every line that is not understood,
+// settings (label template). Failures are left in reader.failed, outputs.map->failed and the
+// other outputs' bytes.failed for the caller to report; the map's bytes are flushed to its file,
+// if it has one, and the preview, the GeoJSON and the KML file are finished after a complete map.
+// The GeoJSON and the KML file need the records' texts in Unicode (state.unicode_code_page). Every line that is not understood,
 // every record that has no point, and an input without any airspace, is reported to
 // outputs.warnings, if given, and so is what outputs.lint finds in each record written. A record
 // that outputs.filter leaves out goes to no output; the notes of the filter follow a complete map.

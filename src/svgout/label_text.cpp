@@ -1,26 +1,13 @@
 #include "svgout/label_text.h"
 
+#include "common/utf8.h"
+
 namespace {
 
 constexpr unsigned char FIRST_CONTROL_AFTER_SPACE = 0x7F;  // DEL
 constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr char32_t FIRST_UPPER_HALF = 0x80;
-constexpr char32_t TWO_BYTE_LIMIT = 0x800;
 constexpr char32_t LAST_OF_THREE_BYTES = 0xFFFF;  // every character of an 8-bit code page is up to it
-constexpr unsigned SIX_BITS = 0x3F;
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < FIRST_UPPER_HALF) {
-        out += static_cast<char>(c);
-    } else if (c < TWO_BYTE_LIMIT) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & SIX_BITS));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & SIX_BITS));
-        out += static_cast<char>(0x80 | (c & SIX_BITS));
-    }
-}
 
 }  // namespace
 

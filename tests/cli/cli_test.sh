@@ -575,6 +575,31 @@ case "$case_name" in
     cmp -s in.svg before.svg || fail "the input changed"
     [ ! -e in.mp ] || fail "in.mp written"
     ;;
+  gis_beside_map)
+    # The GeoJSON and the KML file are named as the preview is, and put in place only whole.
+    two_records $'\r\n' >t.txt
+    mkdir out
+    run 0 "" --geojson --kml -o out/x.mp t.txt
+    two_records_map | expect_map out/x.mp
+    [ "$(ls -A out)" = "$(printf 'x.geojson\nx.kml\nx.mp')" ] || fail "files in out/: $(ls -A out)"
+    grep -q '"source":"t.txt:1"' out/x.geojson || fail "out/x.geojson names no source t.txt:1"
+    [ "$(grep -c '<Placemark>' out/x.kml)" -eq 2 ] || fail "out/x.kml does not hold two placemarks"
+    run 0 "" --kml t.txt
+    [ -e t.kml ] && [ ! -e t.geojson ] || fail "--kml alone: $(ls -A)"
+    mkdir y.kml
+    want_stderr="zelkor: cannot create KML file y.kml: Is a directory"
+    run 1 "$opening" --geojson --kml -o y.mp t.txt
+    [ ! -e y.mp ] && [ ! -e y.geojson ] && [ -z "$(ls -A y.kml)" ] || fail "files left behind: $(ls -A)"
+    cp t.txt in.geojson
+    want_stderr="zelkor: GeoJSON file in.geojson is the input file itself"
+    run 1 $'error: The GeoJSON file would replace the input!\n' --geojson -o in.mp in.geojson
+    cmp -s in.geojson t.txt && [ ! -e in.mp ] || fail "the input changed, or in.mp written"
+    # The map fits under the file-size limit, the KML file does not. None is kept.
+    rm -rf out && mkdir out
+    want_stderr="zelkor: cannot write KML file out/t.kml: File too large"
+    (trap '' XFSZ; ulimit -f 2; run 1 $'error: Unsuccessful file writing!\n' --geojson --kml -o out/t.mp t.txt; exit $failures) || failures=$((failures + 1))
+    [ -z "$(ls -A out)" ] || fail "files left behind: $(ls -A out)"
+    ;;
   strict)
     # With a warning: exit 1, the fixed message, the warnings, and the old map as it was.
     printf 'AC D\r\nAN Alpha\r\nDP garbage\r\nDP 48:10:00 N 017:05:00 E\r\nDP 48:11:00 N 017:05:00 E\r\n' >bad.txt
@@ -686,6 +711,8 @@ bad.txt: 1 warning'
     row_stdin=x.txt row 1 $'error: Reading standard input needs -o MAP!\n' "" "$base" - -
     row_stdin=x.txt row 1 $'error: Reading standard input needs -o MAP!\n' "" "$base" - -- -
     row 1 "" $'error: --svg needs a map file, not -o -!\n' "$base" - --svg -o - x.txt
+    row 1 "" $'error: --geojson and --kml need a map file, not -o -!\n' "$base" - --geojson -o - x.txt
+    row 1 "" $'error: --geojson and --kml need a map file, not -o -!\n' "$base" - -o - --kml x.txt
     row 1 "" $'error: Unknown option: --bogus\n' "$base" - --bogus -o - x.txt
     # With -o - and --strict the map has gone out when the warning fails the run.
     row 1 "$header$trailer" $'empty.txt: warning: no airspace found\nempty.txt: 1 warning\n'"$strict_failed" "$base" - --strict -o - empty.txt
@@ -714,6 +741,7 @@ bad.txt: 1 warning'
     row 1 "$check_failed" "$two_points$bad_checked" "$base" - --check x.txt bad.txt
     row 1 "$check_failed" "$bad_checked${two_points//x.txt/y.txt}" "$base" - --check bad.txt y.txt
     row 1 $'error: --check writes no map: it takes neither -o nor --svg!\n' "" "$base" - --check -o z.mp x.txt
+    row 1 $'error: --check writes no map: it takes neither --geojson nor --kml!\n' "" "$base" - --check --kml x.txt
     # --format and --no-check: known values only, and only with --check.
     row 1 $'error: Unknown format: xml (known: gnu, json, github)\n' "" "$base" - --check --format xml x.txt
     row 1 $'error: Option --format needs gnu, json or github!\n' "" "$base" - --check x.txt --format

@@ -23,6 +23,15 @@ TEST(read_altitude, reads_the_table_of_limits) {
         EXPECT_EQ(got.reference, row.reference) << '"' << row.text << '"';
         if (row.reference == not_understood || got.reference != row.reference) continue;
         const double feet = row.in == m ? row.number / 0.3048 : row.number;
+        // The number as written, in its unit, for the outputs that show the limit as written: a
+        // flight level's, or the feet or metres of a height (on the standard pressure too).
+        if (got.unit == altitude_unit::flight_level) {
+            EXPECT_EQ(row.reference, flight_level) << '"' << row.text << '"';
+            EXPECT_EQ(got.number * 100, row.number) << '"' << row.text << '"';
+        } else if (row.reference != unlimited && row.number != 0) {
+            EXPECT_EQ(got.unit, row.in == m ? altitude_unit::metres : altitude_unit::feet) << '"' << row.text << '"';
+            EXPECT_EQ(got.number, row.number) << '"' << row.text << '"';
+        }
         if (std::isinf(feet)) {
             EXPECT_EQ(got.feet, feet) << '"' << row.text << '"';
         } else {

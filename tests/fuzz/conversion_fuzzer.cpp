@@ -1,5 +1,5 @@
-// libFuzzer target: the whole conversion in memory on arbitrary bytes, and checks of the map and
-// of its preview.
+// libFuzzer target: the whole conversion in memory on arbitrary bytes, and checks of the map, of
+// its preview and of its GeoJSON file.
 //
 // Input layout. A first byte from 0x80 to 0xBF (a UTF-8 continuation byte, which no OpenAir file
 // starts with) means a label template of (byte - 0x80) bytes follows, and the rest is the
@@ -33,6 +33,7 @@
 #include "run/record_filter.h"
 #include "run/warnings.h"
 #include "svgout/preview_writer.h"
+#include "geojsonout/geojson_writer.h"
 #include "text/text_codec.h"
 
 namespace {
@@ -274,6 +275,31 @@ std::size_t count_of(std::string_view text, std::string_view part) {
     return n;
 }
 
+// The character of UTF-8 that starts at i, which must be whole; returns where its last byte is.
+std::size_t check_utf8(const std::string& text, std::size_t i, const char* what) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) fail(text, i, what);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) fail(text, i, what);
+    }
+    return i + length - 1;
+}
+
+// The GeoJSON file: UTF-8 without control characters but the line feeds between features, which
+// a text escapes, and one feature for every record kept.
+void check_geojson(const std::string& geojson, std::size_t kept) {
+    if (!geojson.starts_with("{\"type\":\"FeatureCollection\",\"features\":[\n")) fail(geojson, 0, "geojson: no collection");
+    if (!geojson.ends_with("\n]}\n")) fail(geojson, geojson.size(), "geojson: not ended");
+    for (std::size_t i = 0; i < geojson.size(); ++i) {
+        const auto c = static_cast<unsigned char>(geojson[i]);
+        if (c < 0x20 && c != '\n') fail(geojson, i, "geojson: a control character");
+        if (c >= 0x80) i = check_utf8(geojson, i, "geojson: not UTF-8");
+    }
+    // A text holds a quote only escaped, so that a label can't pass for a feature.
+    if (count_of(geojson, "{\"type\":\"Feature\",") != kept) fail(geojson, 0, "geojson: its features are not the records kept");
+}
+
 // The preview: well-formed UTF-8 without control characters but line feeds, every & an escape,
 // its size and transform written over their blanks, and one outline for every map block.
 void check_preview(const std::string& map, const std::string& preview) {
@@ -289,13 +315,7 @@ void check_preview(const std::string& map, const std::string& preview) {
             const std::string_view rest = std::string_view(preview).substr(i);
             if (!rest.starts_with("&amp;") && !rest.starts_with("&lt;") && !rest.starts_with("&gt;")) fail(preview, i, "preview: & that is no escape");
         }
-        if (c < 0x80) continue;
-        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-        if (length == 0 || i + length > preview.size()) fail(preview, i, "preview: not UTF-8");
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(preview[i + k]) & 0xC0) != 0x80) fail(preview, i, "preview: not UTF-8");
-        }
-        i += length - 1;
+        if (c >= 0x80) i = check_utf8(preview, i, "preview: not UTF-8");
     }
     // A block starts on a line of its own; a label may end in the same text.
     if (count_of(preview, "<path class=\"airspace ") != count_of(map, "\n[RGN40]\r\n")) {
@@ -354,13 +374,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     text_codec text = loaded;
     state.text = &text;
+    state.unicode_code_page = &text.output.characters;
 
     map_output output;
     preview_output preview;
+    geojson_output geojson;
+    geojson.source_name = "fuzz";
     warning_report warnings;  // counted, not printed
     conversion_outputs outputs;
     outputs.map = &output;
     outputs.preview = &preview;
+    outputs.geojson = &geojson;
     outputs.warnings = &warnings;
     outputs.map_header = &settings;
     // Every lower limit is read, and only an unlimited one leaves its record out.
@@ -409,5 +433,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (device.types && count_of(map, "\n[POI]\r\n") != kept) fail(map, 0, "the label points are not the records kept");
     if (preview.bytes.failed) fail(map, 0, "preview.bytes.failed set on an in-memory preview");
     check_preview(map, std::string(buffered_text(preview.bytes)));
+    if (geojson.bytes.failed) fail(map, 0, "geojson.bytes.failed set on an in-memory file");
+    check_geojson(std::string(buffered_text(geojson.bytes)), kept);
     return 0;
 }

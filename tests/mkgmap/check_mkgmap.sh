@@ -78,6 +78,14 @@ convert() {
     names+=("$name")
   fi
 }
+# ZELKOR_LONG_TESTS=1 in the environment (as CI runs it): the corpus also with the --also option
+# and the MERGED pairs. Without it the corpus is compiled as written alone, which takes half as
+# long: the other maps differ from those in their shapes or in how many files they join.
+merged=${MERGED:-}
+if [ "$mode" = --corpus ] && [ "${ZELKOR_LONG_TESTS:-0}" != 1 ] && { [ ${#also[@]} -gt 0 ] || [ -n "$merged" ]; }; then
+  echo "NOTE: the corpus compiled as written only, not also with ${also[*]:-no other option} nor merged ($merged) (ZELKOR_LONG_TESTS=1: all of them)"
+  also=() merged=
+fi
 for input in "${inputs[@]}"; do
   name=$(basename "$input" .txt)
   convert "$input" "$name" "${options[@]}"
@@ -86,7 +94,7 @@ done
 
 # MERGED in the environment, for --corpus: names FIRST+SECOND of corpus files converted into one map
 # each (-o FIRST+SECOND.mp FIRST.txt SECOND.txt), compiled in the same run.
-for pair in ${MERGED:-}; do
+for pair in $merged; do
   first=${pair%%+*} second=${pair#*+}
   [ -s "$maps/$first.txt" ] && [ -s "$maps/$second.txt" ] || { fail "$pair: no $first.txt or $second.txt in the corpus"; continue; }
   stdout=$(cd "$maps" && "$zelkor" --typ --code-page "$CODE_PAGE" "${options[@]}" -o "$pair.mp" "$first.txt" "$second.txt" 2>/dev/null)

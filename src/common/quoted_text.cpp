@@ -36,3 +36,21 @@ void append_quoted(std::string& out, std::string_view text) {
     out += '"';
     if (text.size() > MAX_QUOTED_BYTES) out += CUT_MARK;
 }
+
+void append_json_string(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < FIRST_PRINTABLE || byte == DELETE) {
+            out += "\\u00";
+            out += HEX_DIGITS[byte >> 4];
+            out += HEX_DIGITS[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}

@@ -1,4 +1,5 @@
-// Values quoted in messages so that each stays on one line and can't drive a terminal.
+// Values quoted in messages so that each stays on one line and can't drive a terminal, and texts
+// as JSON strings.
 #pragma once
 
 #include <cstddef>
@@ -11,3 +12,7 @@ constexpr std::size_t MAX_QUOTED_BYTES = 60;
 // Appends text in double quotes: every byte outside printable ASCII as \xHH, a tab as \t, a quote
 // and a backslash after a backslash; at most MAX_QUOTED_BYTES bytes of it.
 void append_quoted(std::string& out, std::string_view text);
+
+// Appends the text as a JSON string, in quotes: a quote and a backslash escaped, the control bytes
+// and DEL as \u00HH; every other byte as it is.
+void append_json_string(std::string& out, std::string_view text);

@@ -70,29 +70,26 @@ void append_line(block_output& output, const group_style& style) {
     append(output, "\r\n[end]\r\n\r\n");
 }
 
+// A square dot of one colour, as the XPM text of a point's picture: its size, then its rows.
+void append_dot(block_output& output, std::string_view colour) {
+    append_number(output, DOT_SIZE);
+    append(output, " ");
+    append_number(output, DOT_SIZE);
+    append(output, " 1 1\"\r\n\"1 c ");
+    append(output, colour);
+    for (unsigned i = 0; i < DOT_SIZE; ++i) {
+        append(output, "\"\r\n\"");
+        append(output, std::string(DOT_SIZE, '1'));
+    }
+}
+
 void append_point(block_output& output, const group_style& style) {
     append(output, "[_point]\r\nType=");
     append(output, line_type_text(style.point_type));
     append(output, "\r\nDayXpm=\"");
-    append_number(output, DOT_SIZE);
-    append(output, " ");
-    append_number(output, DOT_SIZE);
-    append(output, " 1 1\"\r\n\"1 c ");
-    append(output, style.colour);
-    for (unsigned i = 0; i < DOT_SIZE; ++i) {
-        append(output, "\"\r\n\"");
-        append(output, std::string(DOT_SIZE, '1'));
-    }
+    append_dot(output, style.colour);
     append(output, "\"\r\nNightXpm=\"");
-    append_number(output, DOT_SIZE);
-    append(output, " ");
-    append_number(output, DOT_SIZE);
-    append(output, " 1 1\"\r\n\"1 c ");
-    append(output, style.night_colour);
-    for (unsigned i = 0; i < DOT_SIZE; ++i) {
-        append(output, "\"\r\n\"");
-        append(output, std::string(DOT_SIZE, '1'));
-    }
+    append_dot(output, style.night_colour);
     append(output, "\"\r\nFontStyle=NormalFont\r\nDayCustomColor=");
     append(output, style.colour);
     append(output, "\r\nNightCustomColor=");

@@ -7,6 +7,7 @@
 #include "common/airspace_group.h"
 #include "common/altitude.h"
 #include "common/fixed_format.h"
+#include "common/quoted_text.h"
 
 namespace {
 
@@ -16,9 +17,6 @@ constexpr std::size_t POSITIONS_PER_RUN = 256;
 
 // openAIP's reading of UNL.
 constexpr int UNLIMITED_FLIGHT_LEVEL = 999;
-
-constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
 
 void append_number(std::string& out, double value) {
     char digits[32];
@@ -207,24 +205,6 @@ void write_geometry(block_output& bytes, const outline_rings& rings) {
 }
 
 }  // namespace
-
-void append_json_string(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < FIRST_PRINTABLE) {
-            out += "\\u00";
-            out += HEX_DIGITS[byte >> 4];
-            out += HEX_DIGITS[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 void start_geojson(geojson_output& output) { append(output.bytes, "{\"type\":\"FeatureCollection\",\"features\":[\n"); }
 

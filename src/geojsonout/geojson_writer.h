@@ -28,6 +28,3 @@ void write_geojson_record(geojson_output& output, const finished_record& record)
 
 // Ends the collection and hands every byte to the file.
 void finish_geojson(geojson_output& output);
-
-// Appends the text as a JSON string, in quotes, with what JSON asks escaped.
-void append_json_string(std::string& out, std::string_view text);

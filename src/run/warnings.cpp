@@ -41,25 +41,6 @@ bool print_to(std::FILE* stream, bool& failed, const std::string& text) {
 
 void print(warning_report& report, const std::string& text) { print_to(report.stream, report.stream_failed, text); }
 
-// JSON's string: a quote, a backslash and the control bytes escaped; other bytes as they are.
-void append_json_string(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < FIRST_PRINTABLE || byte == DELETE) {
-            out += "\\u00";
-            out += HEX_DIGITS[byte >> 4];
-            out += HEX_DIGITS[byte & 0x0F];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 // GitHub's workflow commands: % and line breaks escaped in the message, and also : and , in a
 // property's value.
 void append_github_text(std::string& out, std::string_view text, bool property) {

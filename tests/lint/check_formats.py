@@ -13,6 +13,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 zelkor, fixtures = sys.argv[1:3]
 os.chdir(fixtures)
@@ -92,7 +93,9 @@ crossings = [c for c in crossings if c["check"] == "crossing-outline"]
 if [(c["lat"], c["lon"]) for c in crossings] != [(48.05, 17.1), (49.05, 17.1), (10.5, 179.9), (46.05, 16.1)]:
     fail(f"crossing places: {crossings}")
 # A file-level warning has no line; GitHub's properties escape ',' and ':', the message '%'.
-with open(os.path.join(os.environ.get("TMPDIR", "/tmp"), "zelkor,lint:empty%.txt"), "w") as f:
+# In a folder of its own: two runs of the tests at once must not share the file.
+scratch = tempfile.mkdtemp(prefix="zelkor-lint-")
+with open(os.path.join(scratch, "zelkor,lint:empty%.txt"), "w") as f:
     empty = f.name
 gh = run("--format", "github", empty).stdout
 if gh != f"::warning file={empty.replace(':', '%3A').replace(',', '%2C').replace('%.', '%25.')}::no airspace found [no-airspace]\n":
@@ -101,6 +104,7 @@ js = run("--format", "json", empty).stdout
 if json.loads(js) != {"file": empty, "check": "no-airspace", "message": "no airspace found"}:
     fail(f"json of a file-level warning: {js!r}")
 os.remove(empty)
+os.rmdir(scratch)
 if len(seen_checks) < 9:
     fail(f"the fixtures name only {sorted(seen_checks)}")
 sys.exit(1 if failures else 0)

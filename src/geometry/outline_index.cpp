@@ -5,12 +5,9 @@
 #include <functional>
 #include <string_view>
 
-#include "geometry/constants.h"
 #include "geometry/planar.h"
 
 namespace {
-
-constexpr double HALF_TURN_DEG = FULL_TURN_DEG / 2;
 
 bool any_tag(std::size_t, const void*) { return true; }
 
@@ -34,16 +31,10 @@ void grow_slots(outline_index& index) {
     }
 }
 
-// The offset as it is kept: the longitude east of the origin's, into [-180, 180). Both
-// longitudes lie within [-180, 180].
+// The offset as it is kept: the longitude east of the origin's, into [-180, 180).
 kept_offset offset_of(geo_point origin, geo_point point) {
-    double east = point.longitude - origin.longitude;
-    if (east < -HALF_TURN_DEG) {
-        east += FULL_TURN_DEG;
-    } else if (east >= HALF_TURN_DEG) {
-        east -= FULL_TURN_DEG;
-    }
-    return {static_cast<float>(point.latitude - origin.latitude), static_cast<float>(east)};
+    return {static_cast<float>(point.latitude - origin.latitude),
+            static_cast<float>(relative_longitude(point.longitude, origin.longitude))};
 }
 
 struct box {
@@ -86,25 +77,14 @@ bool same_points(const outline_index& index, const outline_index::kept& k, const
     return true;
 }
 
-// The points in the frame, each distinct from the one before it.
-std::vector<planar_point> distinct_in(const local_frame& frame, const std::vector<geo_point>& points) {
-    std::vector<planar_point> run;
-    run.reserve(points.size());
-    for (const geo_point& point : points) {
-        const planar_point p = to_local(frame, point);
-        if (run.empty() || run.back().x != p.x || run.back().y != p.y) run.push_back(p);
-    }
-    return run;
-}
-
 // Two runs of as many distinct points whose corresponding points lie within `metres` of each
 // other are drawn within `metres` of each other: each point of a segment lies as near the other
 // run's segment at the same fraction. The runs may correspond from either end (an outline drawn
 // the other way round). Measuring is needed only for the others.
 bool corners_within(const std::vector<geo_point>& a, const std::vector<geo_point>& b, double metres) {
     const local_frame frame = frame_around(a);
-    const std::vector<planar_point> p = distinct_in(frame, a);
-    const std::vector<planar_point> q = distinct_in(frame, b);
+    const std::vector<planar_point> p = distinct_run(frame, a.data(), a.size());
+    const std::vector<planar_point> q = distinct_run(frame, b.data(), b.size());
     if (p.size() != q.size()) return false;
     const double most = metres * metres;
     const auto near = [most](planar_point x, planar_point y) { return (x.x - y.x) * (x.x - y.x) + (x.y - y.y) * (x.y - y.y) <= most; };

@@ -166,7 +166,11 @@ GEOSGeometry* planar_line(const local_frame& frame, const geo_point* points, std
 }
 
 double hausdorff_metres(const geo_point* a, std::size_t a_count, const geo_point* b, std::size_t b_count) {
-    const local_frame frame = frame_around(a, a_count);
+    return hausdorff_metres(frame_around(a, a_count), a, a_count, b, b_count);
+}
+
+double hausdorff_metres(const local_frame& frame, const geo_point* a, std::size_t a_count, const geo_point* b,
+                        std::size_t b_count) {
     GEOSContextHandle_t context = geos_context();
     GEOSGeometry* ga = planar_line(frame, a, a_count);
     GEOSGeometry* gb = planar_line(frame, b, b_count);

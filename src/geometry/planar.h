@@ -68,6 +68,9 @@ GEOSGeometry* planar_line(const local_frame& frame, const geo_point* points, std
 // on the frame around the first, with their edges densified so that the distance is that of the
 // lines and not only of their vertices. Negative when either has no point or GEOS fails.
 double hausdorff_metres(const geo_point* a, std::size_t a_count, const geo_point* b, std::size_t b_count);
+// The same, on a frame the caller made already around the first.
+double hausdorff_metres(const local_frame& frame, const geo_point* a, std::size_t a_count, const geo_point* b,
+                        std::size_t b_count);
 inline double hausdorff_metres(const std::vector<geo_point>& a, const std::vector<geo_point>& b) {
     return hausdorff_metres(a.data(), a.size(), b.data(), b.size());
 }

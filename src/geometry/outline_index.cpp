@@ -5,12 +5,9 @@
 #include <functional>
 #include <string_view>
 
-#include "geometry/constants.h"
 #include "geometry/planar.h"
 
 namespace {
-
-constexpr double HALF_TURN_DEG = FULL_TURN_DEG / 2;
 
 bool any_tag(std::size_t, const void*) { return true; }
 
@@ -34,16 +31,10 @@ void grow_slots(outline_index& index) {
     }
 }
 
-// The offset as it is kept: the longitude east of the origin's, into [-180, 180). Both
-// longitudes lie within [-180, 180].
+// The offset as it is kept: the longitude east of the origin's, into [-180, 180).
 kept_offset offset_of(geo_point origin, geo_point point) {
-    double east = point.longitude - origin.longitude;
-    if (east < -HALF_TURN_DEG) {
-        east += FULL_TURN_DEG;
-    } else if (east >= HALF_TURN_DEG) {
-        east -= FULL_TURN_DEG;
-    }
-    return {static_cast<float>(point.latitude - origin.latitude), static_cast<float>(east)};
+    return {static_cast<float>(point.latitude - origin.latitude),
+            static_cast<float>(relative_longitude(point.longitude, origin.longitude))};
 }
 
 struct box {
@@ -65,8 +56,7 @@ box box_in(const local_frame& frame, const std::vector<geo_point>& points) {
 // The Hausdorff distance is at least how far the boxes' sides lie apart: the point of one outline
 // on a side lies that far from every point of the other. Measured on the frame around the first,
 // as hausdorff_metres measures.
-bool boxes_within(const std::vector<geo_point>& a, const std::vector<geo_point>& b, double metres) {
-    const local_frame frame = frame_around(a);
+bool boxes_within(const local_frame& frame, const std::vector<geo_point>& a, const std::vector<geo_point>& b, double metres) {
     const box p = box_in(frame, a);
     const box q = box_in(frame, b);
     return std::fabs(p.west - q.west) <= metres && std::fabs(p.east - q.east) <= metres &&
@@ -86,25 +76,13 @@ bool same_points(const outline_index& index, const outline_index::kept& k, const
     return true;
 }
 
-// The points in the frame, each distinct from the one before it.
-std::vector<planar_point> distinct_in(const local_frame& frame, const std::vector<geo_point>& points) {
-    std::vector<planar_point> run;
-    run.reserve(points.size());
-    for (const geo_point& point : points) {
-        const planar_point p = to_local(frame, point);
-        if (run.empty() || run.back().x != p.x || run.back().y != p.y) run.push_back(p);
-    }
-    return run;
-}
-
 // Two runs of as many distinct points whose corresponding points lie within `metres` of each
 // other are drawn within `metres` of each other: each point of a segment lies as near the other
 // run's segment at the same fraction. The runs may correspond from either end (an outline drawn
 // the other way round). Measuring is needed only for the others.
-bool corners_within(const std::vector<geo_point>& a, const std::vector<geo_point>& b, double metres) {
-    const local_frame frame = frame_around(a);
-    const std::vector<planar_point> p = distinct_in(frame, a);
-    const std::vector<planar_point> q = distinct_in(frame, b);
+bool corners_within(const local_frame& frame, const std::vector<geo_point>& a, const std::vector<geo_point>& b, double metres) {
+    const std::vector<planar_point> p = distinct_run(frame, a.data(), a.size());
+    const std::vector<planar_point> q = distinct_run(frame, b.data(), b.size());
     if (p.size() != q.size()) return false;
     const double most = metres * metres;
     const auto near = [most](planar_point x, planar_point y) { return (x.x - y.x) * (x.x - y.x) + (x.y - y.y) * (x.y - y.y) <= most; };
@@ -140,9 +118,11 @@ std::size_t find_same_outline(const outline_index& index, const std::string& key
         if (std::string_view(index.keys).substr(k.key_at, k.key_size) != key || !accept(k.tag, context)) continue;
         if (same_points(index, k, points)) return k.tag;
         unpack(index, k);
-        if (!boxes_within(index.unpacked, points, metres)) continue;
-        if (corners_within(index.unpacked, points, metres)) return k.tag;
-        const double d = hausdorff_metres(index.unpacked, points);
+        // One frame, around the kept outline, for all three measures.
+        const local_frame frame = frame_around(index.unpacked);
+        if (!boxes_within(frame, index.unpacked, points, metres)) continue;
+        if (corners_within(frame, index.unpacked, points, metres)) return k.tag;
+        const double d = hausdorff_metres(frame, index.unpacked.data(), index.unpacked.size(), points.data(), points.size());
         if (d >= 0.0 && d <= metres) return k.tag;
     }
     return NO_OUTLINE;

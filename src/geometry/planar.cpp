@@ -20,26 +20,7 @@ GEOSContextHandle_t make_context() {
     return context;
 }
 
-// Longitude relative to the reference's, into [-180, 180).
-double relative_longitude(double longitude, double reference) {
-    double d = std::fmod(longitude - reference, FULL_TURN_DEG);
-    if (d < -HALF_TURN_DEG) d += FULL_TURN_DEG;
-    if (d >= HALF_TURN_DEG) d -= FULL_TURN_DEG;
-    return d;
-}
-
 bool same(planar_point a, planar_point b) { return a.x == b.x && a.y == b.y; }
-
-// The points in the frame, each distinct from the one before it.
-std::vector<planar_point> distinct_run(const local_frame& frame, const geo_point* points, std::size_t count) {
-    std::vector<planar_point> run;
-    run.reserve(count + 1);
-    for (std::size_t i = 0; i < count; ++i) {
-        const planar_point p = to_local(frame, points[i]);
-        if (run.empty() || !same(run.back(), p)) run.push_back(p);
-    }
-    return run;
-}
 
 GEOSCoordSequence* sequence_of(const std::vector<planar_point>& run) {
     GEOSContextHandle_t context = geos_context();
@@ -74,6 +55,23 @@ std::size_t distinct_corners(const std::vector<planar_point>& run) {
 GEOSContextHandle_t geos_context() {
     static GEOSContextHandle_t context = make_context();
     return context;
+}
+
+double relative_longitude(double longitude, double reference) {
+    double d = std::fmod(longitude - reference, FULL_TURN_DEG);
+    if (d < -HALF_TURN_DEG) d += FULL_TURN_DEG;
+    if (d >= HALF_TURN_DEG) d -= FULL_TURN_DEG;
+    return d;
+}
+
+std::vector<planar_point> distinct_run(const local_frame& frame, const geo_point* points, std::size_t count) {
+    std::vector<planar_point> run;
+    run.reserve(count + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const planar_point p = to_local(frame, points[i]);
+        if (run.empty() || !same(run.back(), p)) run.push_back(p);
+    }
+    return run;
 }
 
 local_frame frame_around(const geo_point* points, std::size_t count) {
@@ -168,7 +166,11 @@ GEOSGeometry* planar_line(const local_frame& frame, const geo_point* points, std
 }
 
 double hausdorff_metres(const geo_point* a, std::size_t a_count, const geo_point* b, std::size_t b_count) {
-    const local_frame frame = frame_around(a, a_count);
+    return hausdorff_metres(frame_around(a, a_count), a, a_count, b, b_count);
+}
+
+double hausdorff_metres(const local_frame& frame, const geo_point* a, std::size_t a_count, const geo_point* b,
+                        std::size_t b_count) {
     GEOSContextHandle_t context = geos_context();
     GEOSGeometry* ga = planar_line(frame, a, a_count);
     GEOSGeometry* gb = planar_line(frame, b, b_count);

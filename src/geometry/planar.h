@@ -31,9 +31,15 @@ struct planar_point {
 local_frame frame_around(const geo_point* points, std::size_t count);
 inline local_frame frame_around(const std::vector<geo_point>& points) { return frame_around(points.data(), points.size()); }
 
+// The longitude relative to the reference's, into [-180, 180).
+double relative_longitude(double longitude, double reference);
+
 planar_point to_local(const local_frame& frame, geo_point point);
 // Back to degrees, the longitude brought into [-180, 180].
 geo_point from_local(const local_frame& frame, planar_point point);
+
+// The points in the frame, each distinct from the one before it.
+std::vector<planar_point> distinct_run(const local_frame& frame, const geo_point* points, std::size_t count);
 
 // The points as a GEOS geometry in the frame: a Polygon (closed by its first point when it is not
 // closed already) when they hold three or more distinct points, else a LineString of two distinct
@@ -62,6 +68,9 @@ GEOSGeometry* planar_line(const local_frame& frame, const geo_point* points, std
 // on the frame around the first, with their edges densified so that the distance is that of the
 // lines and not only of their vertices. Negative when either has no point or GEOS fails.
 double hausdorff_metres(const geo_point* a, std::size_t a_count, const geo_point* b, std::size_t b_count);
+// The same, on a frame the caller made already around the first.
+double hausdorff_metres(const local_frame& frame, const geo_point* a, std::size_t a_count, const geo_point* b,
+                        std::size_t b_count);
 inline double hausdorff_metres(const std::vector<geo_point>& a, const std::vector<geo_point>& b) {
     return hausdorff_metres(a.data(), a.size(), b.data(), b.size());
 }

@@ -12,14 +12,7 @@ namespace {
 constexpr double TURN_SHIFTS[] = {-FULL_TURN_DEG, 0.0, FULL_TURN_DEG};
 
 GEOSGeometry* box_of(double west, double south, double east, double north) {
-    GEOSContextHandle_t context = geos_context();
-    GEOSCoordSequence* ring = GEOSCoordSeq_create_r(context, 5, 2);
-    if (ring == nullptr) return nullptr;
-    const double corners[5][2] = {{west, south}, {east, south}, {east, north}, {west, north}, {west, south}};
-    for (unsigned i = 0; i < 5; ++i) GEOSCoordSeq_setXY_r(context, ring, i, corners[i][0], corners[i][1]);
-    GEOSGeometry* shell = GEOSGeom_createLinearRing_r(context, ring);
-    if (shell == nullptr) return nullptr;
-    return GEOSGeom_createPolygon_r(context, shell, nullptr, 0);
+    return planar_polygon({{west, south}, {east, south}, {east, north}, {west, north}, {west, south}});
 }
 
 void release(region& r) {

@@ -31,5 +31,5 @@ struct outline_rings {
 // bound the same area joined where they meet on it.
 void make_rings(const finished_record& record, outline_rings& rings);
 
-// The shape of every part, when they are all of one; else none (mixed is true).
+// True when every part is of the shape (and when there are none).
 bool all_parts_are(const outline_rings& rings, outline_shape shape);

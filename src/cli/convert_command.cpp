@@ -134,17 +134,13 @@ struct beside_file {
 
 using beside_files = std::array<beside_file, 2>;
 
-void abandon_beside(beside_files& files) {
-    for (beside_file& f : files) {
-        if (f.wanted && f.file.file != nullptr) abandon_replacing(f.file);
-    }
-}
-
-void abandon(map_target& map, replacing_file& preview, replacing_file& typ, beside_files& files, const run_options& options) {
-    if (!map.none && !map.to_standard_output) abandon_replacing(map.file);
-    if (options.svg) abandon_replacing(preview);
-    if (options.typ) abandon_replacing(typ);
-    abandon_beside(files);
+// Removes every temporary file still open: one never opened, or already put in place, is left
+// as it is, so that every failure, wherever it comes, ends here.
+void abandon(map_target& map, replacing_file& preview, replacing_file& typ, beside_files& files) {
+    abandon_replacing(map.file);
+    abandon_replacing(preview);
+    abandon_replacing(typ);
+    for (beside_file& f : files) abandon_replacing(f.file);
 }
 
 // Writes the TYP file into its temporary file; false, with its error, when writing failed.
@@ -293,27 +289,23 @@ int run_convert(const run_options& options) {
         return fail(messages, OPENING_FAILED, because("cannot create map", map_name, error));
     }
     replacing_file preview_file;
+    replacing_file typ_file;
     if (options.svg && !open_replacing(preview_file, preview_name)) {
         const int error = errno;
-        abandon_replacing(map_file.file);
+        abandon(map_file, preview_file, typ_file, beside);
         close_inputs(inputs);
         return fail(messages, OPENING_FAILED, because("cannot create preview", preview_name, error));
     }
-    replacing_file typ_file;
     if (options.typ && !open_replacing(typ_file, typ_name)) {
         const int error = errno;
-        abandon_replacing(map_file.file);
-        if (options.svg) abandon_replacing(preview_file);
+        abandon(map_file, preview_file, typ_file, beside);
         close_inputs(inputs);
         return fail(messages, OPENING_FAILED, because("cannot create TYP file", typ_name, error));
     }
     for (beside_file& f : beside) {
         if (f.wanted && !open_replacing(f.file, f.name)) {
             const int error = errno;
-            abandon_replacing(map_file.file);
-            if (options.svg) abandon_replacing(preview_file);
-            if (options.typ) abandon_replacing(typ_file);
-            abandon_beside(beside);
+            abandon(map_file, preview_file, typ_file, beside);
             close_inputs(inputs);
             return fail(messages, OPENING_FAILED, because(std::string("cannot create ").append(f.what), f.name, error));
         }
@@ -376,7 +368,7 @@ int run_convert(const run_options& options) {
     record_filter filter;
     if (filters_records(filters)) {
         if (!make_record_filter(filters, filter)) {
-            abandon(map_file, preview_file, typ_file, beside, options);
+            abandon(map_file, preview_file, typ_file, beside);
             close_inputs(inputs);
             return fail(messages, REGION_FAILED, "no region of three points or more in --within " + filters.within);
         }
@@ -411,7 +403,7 @@ int run_convert(const run_options& options) {
         chosen_device.code_page = static_cast<unsigned>(outputs.chosen_code_page);
         text = text_codec{};
         if (!open_text_codec(text, options.encoding, chosen_map.code_page)) {
-            abandon(map_file, preview_file, typ_file, beside, options);
+            abandon(map_file, preview_file, typ_file, beside);
             close_inputs(inputs);
             return fail(messages, CODE_PAGE_MISSING, "iconv cannot read code page " + std::to_string(chosen_map.code_page) + ": " + std::strerror(errno));
         }
@@ -476,7 +468,7 @@ int run_convert(const run_options& options) {
                             !write_typ_file(typ_file, chosen_device, typ_error);
 
     if (failed_reader != nullptr || map.failed || preview.bytes.failed || beside_failed || typ_failed) {
-        abandon(map_file, preview_file, typ_file, beside, options);
+        abandon(map_file, preview_file, typ_file, beside);
         close_inputs(inputs);
         if (failed_reader != nullptr) {
             const std::string_view input_name = inputs[static_cast<std::size_t>(failed_reader - readers.data())].name;
@@ -494,14 +486,14 @@ int run_convert(const run_options& options) {
     // The findings of --format json and github are the run's output, on standard output.
     for (const warning_report& report : reports) {
         if (!report.findings_failed) continue;
-        abandon(map_file, preview_file, typ_file, beside, options);
+        abandon(map_file, preview_file, typ_file, beside);
         close_inputs(inputs);
         return fail(messages, WRITING_FAILED, because("cannot write warnings to", STANDARD_OUTPUT_NAME, report.findings_error));
     }
     if ((options.strict || options.check) && warning_count > 0) {
         // The warnings and their count on standard error say why. On standard output the map
         // has gone out already: the status is what tells its reader.
-        abandon(map_file, preview_file, typ_file, beside, options);
+        abandon(map_file, preview_file, typ_file, beside);
         close_inputs(inputs);
         std::fputs(options.check ? CHECK_FAILED : STRICT_FAILED, messages);
         std::fflush(messages);
@@ -523,23 +515,19 @@ int run_convert(const run_options& options) {
     }
     if (!map_file.none && !map_file.to_standard_output && !commit_replacing(map_file.file)) {
         const int error = errno;
-        if (options.svg) abandon_replacing(preview_file);
-        if (options.typ) abandon_replacing(typ_file);
-        abandon_beside(beside);
+        abandon(map_file, preview_file, typ_file, beside);
         return fail(messages, CLOSING_FAILED, because("cannot write map", map_name, error));
     }
     // The map is complete and in place; a preview that can't follow it is a failed run.
     if (options.svg && !commit_replacing(preview_file)) {
         const int error = errno;
-        if (options.typ) abandon_replacing(typ_file);
-        abandon_beside(beside);
+        abandon(map_file, preview_file, typ_file, beside);
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, error));
     }
     for (beside_file& f : beside) {
         if (f.wanted && !commit_replacing(f.file)) {
             const int error = errno;
-            if (options.typ) abandon_replacing(typ_file);
-            abandon_beside(beside);
+            abandon(map_file, preview_file, typ_file, beside);
             return fail(messages, WRITING_FAILED, because(std::string("cannot write ").append(f.what), f.name, error));
         }
     }

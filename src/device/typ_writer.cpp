@@ -24,6 +24,15 @@ void append_colour(block_output& output, std::string_view symbol, std::string_vi
     append(output, colour);
 }
 
+// The section's name in the device's legend, and the section's end.
+void append_title(block_output& output, std::string_view title) {
+    append(output, "\r\nString1=");
+    append(output, ENGLISH);
+    append(output, ",");
+    append(output, title);
+    append(output, "\r\n[end]\r\n\r\n");
+}
+
 // One row of a line bitmap: the dash pattern repeated over its width, '1' on and '0' off.
 std::string dash_row(std::string_view dashes) {
     std::string pattern;
@@ -72,11 +81,8 @@ void append_line(block_output& output, const group_style& style) {
             append(output, row);
         }
     }
-    append(output, "\"\r\nString1=");
-    append(output, ENGLISH);
-    append(output, ",");
-    append(output, style.title);
-    append(output, "\r\n[end]\r\n\r\n");
+    append(output, "\"");
+    append_title(output, style.title);
 }
 
 // A square dot of one colour, as the XPM text of a point's picture: its size, then its rows.
@@ -103,11 +109,7 @@ void append_point(block_output& output, const group_style& style) {
     append(output, style.colour);
     append(output, "\r\nNightCustomColor=");
     append(output, style.night_colour);
-    append(output, "\r\nString1=");
-    append(output, ENGLISH);
-    append(output, ",");
-    append(output, style.title);
-    append(output, "\r\n[end]\r\n\r\n");
+    append_title(output, style.title);
 }
 
 }  // namespace

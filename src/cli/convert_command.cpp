@@ -143,6 +143,17 @@ void abandon(map_target& map, replacing_file& preview, replacing_file& typ, besi
     for (beside_file& f : files) abandon_replacing(f.file);
 }
 
+// The state a reading of the inputs starts from: the labels and outlines as the options ask.
+conversion_state fresh_state(const run_options& options, text_codec& text) {
+    conversion_state state;
+    state.label_template = options.label_template;
+    state.geodesic = options.geodesic;
+    state.label_fields = options.label_fields;
+    state.label_length = options.label_length;
+    state.text = &text;
+    return state;
+}
+
 // Writes the TYP file into its temporary file; false, with its error, when writing failed.
 bool write_typ_file(const replacing_file& typ_file, const typ_settings& settings, int& error) {
     block_output typ;
@@ -327,14 +338,9 @@ int run_convert(const run_options& options) {
     geojson.source_name = valid_utf8(inputs.front().name);  // a file's name is bytes; each input names its own records
     kml_output kml;
     kml.bytes.file = beside[1].file.file;
-    conversion_state state;
+    conversion_state state = fresh_state(options, text);
     // The GeoJSON and the KML file are UTF-8: the records keep their texts in Unicode too.
     if (options.geojson || options.kml) state.unicode_code_page = &text.output.characters;
-    state.label_template = options.label_template;
-    state.geodesic = options.geodesic;
-    state.label_fields = options.label_fields;
-    state.label_length = options.label_length;
-    state.text = &text;
     state.trace_points = options.check;
     std::vector<line_reader> readers(inputs.size());
     std::vector<warning_report> reports(inputs.size());
@@ -426,12 +432,7 @@ int run_convert(const run_options& options) {
         preview.bytes.file = preview_file.file;
         preview.code_page = chosen_map.code_page;
         if (options.svg && !start_over(preview.bytes)) preview.bytes.failed = true;
-        state = conversion_state{};
-        state.label_template = options.label_template;
-        state.geodesic = options.geodesic;
-        state.label_fields = options.label_fields;
-        state.label_length = options.label_length;
-        state.text = &text;
+        state = fresh_state(options, text);
         outputs.lint = nullptr;
         // The GeoJSON and the KML file hold the texts in Unicode, whatever the page: they are
         // complete after the first reading.

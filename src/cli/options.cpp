@@ -427,7 +427,7 @@ run_options parse_options(int argc, const char* const* argv) {
         names.erase(names.begin());
     }
     // A line break in a label would end its line of the map early and break the file's structure.
-    if (options.label_template.find_first_of("\r\n") != std::string::npos) return refuse(options, LINE_BREAK_IN_TEMPLATE);
+    if (holds_line_break(options.label_template)) return refuse(options, LINE_BREAK_IN_TEMPLATE);
     options.input_names.assign(names.begin(), names.end());
     for (const std::string& name : options.input_names) {
         if (name.size() > MAX_INPUT_NAME) return refuse(options, NAME_TOO_LONG);

@@ -134,17 +134,24 @@ struct beside_file {
 
 using beside_files = std::array<beside_file, 2>;
 
-void abandon_beside(beside_files& files) {
-    for (beside_file& f : files) {
-        if (f.wanted && f.file.file != nullptr) abandon_replacing(f.file);
-    }
+// Removes every temporary file still open: one never opened, or already put in place, is left
+// as it is, so that every failure, wherever it comes, ends here.
+void abandon(map_target& map, replacing_file& preview, replacing_file& typ, beside_files& files) {
+    abandon_replacing(map.file);
+    abandon_replacing(preview);
+    abandon_replacing(typ);
+    for (beside_file& f : files) abandon_replacing(f.file);
 }
 
-void abandon(map_target& map, replacing_file& preview, replacing_file& typ, beside_files& files, const run_options& options) {
-    if (!map.none && !map.to_standard_output) abandon_replacing(map.file);
-    if (options.svg) abandon_replacing(preview);
-    if (options.typ) abandon_replacing(typ);
-    abandon_beside(files);
+// The state a reading of the inputs starts from: the labels and outlines as the options ask.
+conversion_state fresh_state(const run_options& options, text_codec& text) {
+    conversion_state state;
+    state.label_template = options.label_template;
+    state.geodesic = options.geodesic;
+    state.label_fields = options.label_fields;
+    state.label_length = options.label_length;
+    state.text = &text;
+    return state;
 }
 
 // Writes the TYP file into its temporary file; false, with its error, when writing failed.
@@ -293,27 +300,23 @@ int run_convert(const run_options& options) {
         return fail(messages, OPENING_FAILED, because("cannot create map", map_name, error));
     }
     replacing_file preview_file;
+    replacing_file typ_file;
     if (options.svg && !open_replacing(preview_file, preview_name)) {
         const int error = errno;
-        abandon_replacing(map_file.file);
+        abandon(map_file, preview_file, typ_file, beside);
         close_inputs(inputs);
         return fail(messages, OPENING_FAILED, because("cannot create preview", preview_name, error));
     }
-    replacing_file typ_file;
     if (options.typ && !open_replacing(typ_file, typ_name)) {
         const int error = errno;
-        abandon_replacing(map_file.file);
-        if (options.svg) abandon_replacing(preview_file);
+        abandon(map_file, preview_file, typ_file, beside);
         close_inputs(inputs);
         return fail(messages, OPENING_FAILED, because("cannot create TYP file", typ_name, error));
     }
     for (beside_file& f : beside) {
         if (f.wanted && !open_replacing(f.file, f.name)) {
             const int error = errno;
-            abandon_replacing(map_file.file);
-            if (options.svg) abandon_replacing(preview_file);
-            if (options.typ) abandon_replacing(typ_file);
-            abandon_beside(beside);
+            abandon(map_file, preview_file, typ_file, beside);
             close_inputs(inputs);
             return fail(messages, OPENING_FAILED, because(std::string("cannot create ").append(f.what), f.name, error));
         }
@@ -335,14 +338,9 @@ int run_convert(const run_options& options) {
     geojson.source_name = valid_utf8(inputs.front().name);  // a file's name is bytes; each input names its own records
     kml_output kml;
     kml.bytes.file = beside[1].file.file;
-    conversion_state state;
+    conversion_state state = fresh_state(options, text);
     // The GeoJSON and the KML file are UTF-8: the records keep their texts in Unicode too.
     if (options.geojson || options.kml) state.unicode_code_page = &text.output.characters;
-    state.label_template = options.label_template;
-    state.geodesic = options.geodesic;
-    state.label_fields = options.label_fields;
-    state.label_length = options.label_length;
-    state.text = &text;
     state.trace_points = options.check;
     std::vector<line_reader> readers(inputs.size());
     std::vector<warning_report> reports(inputs.size());
@@ -376,7 +374,7 @@ int run_convert(const run_options& options) {
     record_filter filter;
     if (filters_records(filters)) {
         if (!make_record_filter(filters, filter)) {
-            abandon(map_file, preview_file, typ_file, beside, options);
+            abandon(map_file, preview_file, typ_file, beside);
             close_inputs(inputs);
             return fail(messages, REGION_FAILED, "no region of three points or more in --within " + filters.within);
         }
@@ -411,7 +409,7 @@ int run_convert(const run_options& options) {
         chosen_device.code_page = static_cast<unsigned>(outputs.chosen_code_page);
         text = text_codec{};
         if (!open_text_codec(text, options.encoding, chosen_map.code_page)) {
-            abandon(map_file, preview_file, typ_file, beside, options);
+            abandon(map_file, preview_file, typ_file, beside);
             close_inputs(inputs);
             return fail(messages, CODE_PAGE_MISSING, "iconv cannot read code page " + std::to_string(chosen_map.code_page) + ": " + std::strerror(errno));
         }
@@ -434,12 +432,7 @@ int run_convert(const run_options& options) {
         preview.bytes.file = preview_file.file;
         preview.code_page = chosen_map.code_page;
         if (options.svg && !start_over(preview.bytes)) preview.bytes.failed = true;
-        state = conversion_state{};
-        state.label_template = options.label_template;
-        state.geodesic = options.geodesic;
-        state.label_fields = options.label_fields;
-        state.label_length = options.label_length;
-        state.text = &text;
+        state = fresh_state(options, text);
         outputs.lint = nullptr;
         // The GeoJSON and the KML file hold the texts in Unicode, whatever the page: they are
         // complete after the first reading.
@@ -476,7 +469,7 @@ int run_convert(const run_options& options) {
                             !write_typ_file(typ_file, chosen_device, typ_error);
 
     if (failed_reader != nullptr || map.failed || preview.bytes.failed || beside_failed || typ_failed) {
-        abandon(map_file, preview_file, typ_file, beside, options);
+        abandon(map_file, preview_file, typ_file, beside);
         close_inputs(inputs);
         if (failed_reader != nullptr) {
             const std::string_view input_name = inputs[static_cast<std::size_t>(failed_reader - readers.data())].name;
@@ -494,14 +487,14 @@ int run_convert(const run_options& options) {
     // The findings of --format json and github are the run's output, on standard output.
     for (const warning_report& report : reports) {
         if (!report.findings_failed) continue;
-        abandon(map_file, preview_file, typ_file, beside, options);
+        abandon(map_file, preview_file, typ_file, beside);
         close_inputs(inputs);
         return fail(messages, WRITING_FAILED, because("cannot write warnings to", STANDARD_OUTPUT_NAME, report.findings_error));
     }
     if ((options.strict || options.check) && warning_count > 0) {
         // The warnings and their count on standard error say why. On standard output the map
         // has gone out already: the status is what tells its reader.
-        abandon(map_file, preview_file, typ_file, beside, options);
+        abandon(map_file, preview_file, typ_file, beside);
         close_inputs(inputs);
         std::fputs(options.check ? CHECK_FAILED : STRICT_FAILED, messages);
         std::fflush(messages);
@@ -523,23 +516,19 @@ int run_convert(const run_options& options) {
     }
     if (!map_file.none && !map_file.to_standard_output && !commit_replacing(map_file.file)) {
         const int error = errno;
-        if (options.svg) abandon_replacing(preview_file);
-        if (options.typ) abandon_replacing(typ_file);
-        abandon_beside(beside);
+        abandon(map_file, preview_file, typ_file, beside);
         return fail(messages, CLOSING_FAILED, because("cannot write map", map_name, error));
     }
     // The map is complete and in place; a preview that can't follow it is a failed run.
     if (options.svg && !commit_replacing(preview_file)) {
         const int error = errno;
-        if (options.typ) abandon_replacing(typ_file);
-        abandon_beside(beside);
+        abandon(map_file, preview_file, typ_file, beside);
         return fail(messages, WRITING_FAILED, because("cannot write preview", preview_name, error));
     }
     for (beside_file& f : beside) {
         if (f.wanted && !commit_replacing(f.file)) {
             const int error = errno;
-            if (options.typ) abandon_replacing(typ_file);
-            abandon_beside(beside);
+            abandon(map_file, preview_file, typ_file, beside);
             return fail(messages, WRITING_FAILED, because(std::string("cannot write ").append(f.what), f.name, error));
         }
     }

@@ -77,6 +77,12 @@ std::size_t character_count(std::string_view text) {
 bool holds_line_break(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 // Each sets what its option stands for; false when the value is refused.
+// A flag: its option only turns it on.
+template <bool run_options::*FLAG>
+bool set_flag(run_options& o, std::string_view) {
+    o.*FLAG = true;
+    return true;
+}
 bool set_output(run_options& o, std::string_view value) {
     o.map_name = value;
     return !value.empty();
@@ -84,26 +90,6 @@ bool set_output(run_options& o, std::string_view value) {
 bool set_template(run_options& o, std::string_view value) {
     o.label_template = value;
     o.template_given = true;
-    return true;
-}
-bool set_svg(run_options& o, std::string_view) {
-    o.svg = true;
-    return true;
-}
-bool set_geojson(run_options& o, std::string_view) {
-    o.geojson = true;
-    return true;
-}
-bool set_kml(run_options& o, std::string_view) {
-    o.kml = true;
-    return true;
-}
-bool set_strict(run_options& o, std::string_view) {
-    o.strict = true;
-    return true;
-}
-bool set_check(run_options& o, std::string_view) {
-    o.check = true;
     return true;
 }
 // "error: Unknown encoding: X (known: auto, utf-8, ...)", left in o.error for apply_option.
@@ -149,20 +135,8 @@ bool set_code_page(run_options& o, std::string_view value) {
     o.device.code_page = static_cast<unsigned>(*page);
     return true;
 }
-bool set_geodesic(run_options& o, std::string_view) {
-    o.geodesic = true;
-    return true;
-}
 bool set_types(run_options& o, std::string_view) {
     o.map.types = true;
-    return true;
-}
-bool set_typ(run_options& o, std::string_view) {
-    o.typ = true;
-    return true;
-}
-bool set_img(run_options& o, std::string_view) {
-    o.img = true;
     return true;
 }
 bool set_mkgmap(run_options& o, std::string_view value) {
@@ -243,10 +217,6 @@ bool set_within(run_options& o, std::string_view value) {
     o.filters.within = typed;
     return true;
 }
-bool set_keep_duplicates(run_options& o, std::string_view) {
-    o.keep_duplicates = true;
-    return true;
-}
 bool set_only(run_options& o, std::string_view value) { return take_words(value, o.filters.only); }
 bool set_skip(run_options& o, std::string_view value) { return take_words(value, o.filters.skip); }
 bool ask_help(run_options& o, std::string_view) {
@@ -269,20 +239,20 @@ struct option_row {
 constexpr option_row OPTIONS[] = {
     {"--output", 'o', "a file name", set_output},
     {"--template", 0, "a label string", set_template},
-    {"--svg", 0, {}, set_svg},
-    {"--geojson", 0, {}, set_geojson},
-    {"--kml", 0, {}, set_kml},
-    {"--strict", 0, {}, set_strict},
-    {"--check", 0, {}, set_check},
-    {"--lint", 0, {}, set_check},
+    {"--svg", 0, {}, set_flag<&run_options::svg>},
+    {"--geojson", 0, {}, set_flag<&run_options::geojson>},
+    {"--kml", 0, {}, set_flag<&run_options::kml>},
+    {"--strict", 0, {}, set_flag<&run_options::strict>},
+    {"--check", 0, {}, set_flag<&run_options::check>},
+    {"--lint", 0, {}, set_flag<&run_options::check>},
     {"--format", 0, "gnu, json or github", set_format},
     {"--no-check", 0, "a check's name", set_no_check},
-    {"--geodesic", 0, {}, set_geodesic},
+    {"--geodesic", 0, {}, set_flag<&run_options::geodesic>},
     {"--label", 0, "a label format", set_label},
     {"--label-length", 0, "a number from 1 up", set_label_length},
     {"--types", 0, {}, set_types},
-    {"--typ", 0, {}, set_typ},
-    {"--img", 0, {}, set_img},
+    {"--typ", 0, {}, set_flag<&run_options::typ>},
+    {"--img", 0, {}, set_flag<&run_options::img>},
     {"--mkgmap", 0, "a program", set_mkgmap},
     {"--map-id", 0, "eight digits", set_map_id},
     {"--map-name", 0, "a name without a line break", set_map_name},
@@ -294,7 +264,7 @@ constexpr option_row OPTIONS[] = {
     {"--only", 0, "a list of words", set_only},
     {"--skip", 0, "a list of words", set_skip},
     {"--within", 0, "W,S,E,N in degrees or a file", set_within},
-    {"--keep-duplicates", 0, {}, set_keep_duplicates},
+    {"--keep-duplicates", 0, {}, set_flag<&run_options::keep_duplicates>},
     {"--help", 'h', {}, ask_help},
     {"--version", 'V', {}, ask_version},
 };
@@ -457,7 +427,7 @@ run_options parse_options(int argc, const char* const* argv) {
         names.erase(names.begin());
     }
     // A line break in a label would end its line of the map early and break the file's structure.
-    if (options.label_template.find_first_of("\r\n") != std::string::npos) return refuse(options, LINE_BREAK_IN_TEMPLATE);
+    if (holds_line_break(options.label_template)) return refuse(options, LINE_BREAK_IN_TEMPLATE);
     options.input_names.assign(names.begin(), names.end());
     for (const std::string& name : options.input_names) {
         if (name.size() > MAX_INPUT_NAME) return refuse(options, NAME_TOO_LONG);

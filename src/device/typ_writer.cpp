@@ -14,7 +14,24 @@ constexpr std::size_t LINE_BITMAP_WIDTH = 32;
 // A label point is a small dot of its group's colour: the text beside it is what shows.
 constexpr unsigned DOT_SIZE = 3;
 
-void append_number(block_output& output, unsigned value) { append(output, std::to_string(value)); }
+void append_number(block_output& output, std::size_t value) { append(output, std::to_string(value)); }
+
+// One colour of a picture: ends the XPM string before it and starts its own, "1 c #rrggbb".
+void append_colour(block_output& output, std::string_view symbol, std::string_view colour) {
+    append(output, "\"\r\n\"");
+    append(output, symbol);
+    append(output, " c ");
+    append(output, colour);
+}
+
+// The section's name in the device's legend, and the section's end.
+void append_title(block_output& output, std::string_view title) {
+    append(output, "\r\nString1=");
+    append(output, ENGLISH);
+    append(output, ",");
+    append(output, title);
+    append(output, "\r\n[end]\r\n\r\n");
+}
 
 // One row of a line bitmap: the dash pattern repeated over its width, '1' on and '0' off.
 std::string dash_row(std::string_view dashes) {
@@ -44,30 +61,28 @@ void append_line(block_output& output, const group_style& style) {
         append(output, "\r\nLineWidth=");
         append_number(output, style.line_width);
         // Two colours and no border: the first is the day's, the second the night's.
-        append(output, "\r\nXpm=\"0 0 2 0\"\r\n\"1 c ");
-        append(output, style.colour);
-        append(output, "\"\r\n\"2 c ");
-        append(output, style.night_colour);
+        append(output, "\r\nXpm=\"0 0 2 0");
+        append_colour(output, "1", style.colour);
+        append_colour(output, "2", style.night_colour);
     } else {
         // A bitmap as high as the line is wide, of the day's colour on nothing, and the night's.
-        append(output, "\r\nXpm=\"32 ");
+        append(output, "\r\nXpm=\"");
+        append_number(output, LINE_BITMAP_WIDTH);
+        append(output, " ");
         append_number(output, style.line_width);
-        append(output, " 4 1\"\r\n\"1 c ");
-        append(output, style.colour);
-        append(output, "\"\r\n\"0 c none\"\r\n\"3 c ");
-        append(output, style.night_colour);
-        append(output, "\"\r\n\"4 c none");
+        append(output, " 4 1");
+        append_colour(output, "1", style.colour);
+        append_colour(output, "0", "none");
+        append_colour(output, "3", style.night_colour);
+        append_colour(output, "4", "none");
         const std::string row = dash_row(style.dashes);
         for (unsigned i = 0; i < style.line_width; ++i) {
             append(output, "\"\r\n\"");
             append(output, row);
         }
     }
-    append(output, "\"\r\nString1=");
-    append(output, ENGLISH);
-    append(output, ",");
-    append(output, style.title);
-    append(output, "\r\n[end]\r\n\r\n");
+    append(output, "\"");
+    append_title(output, style.title);
 }
 
 // A square dot of one colour, as the XPM text of a point's picture: its size, then its rows.
@@ -75,8 +90,8 @@ void append_dot(block_output& output, std::string_view colour) {
     append_number(output, DOT_SIZE);
     append(output, " ");
     append_number(output, DOT_SIZE);
-    append(output, " 1 1\"\r\n\"1 c ");
-    append(output, colour);
+    append(output, " 1 1");
+    append_colour(output, "1", colour);
     for (unsigned i = 0; i < DOT_SIZE; ++i) {
         append(output, "\"\r\n\"");
         append(output, std::string(DOT_SIZE, '1'));
@@ -94,11 +109,7 @@ void append_point(block_output& output, const group_style& style) {
     append(output, style.colour);
     append(output, "\r\nNightCustomColor=");
     append(output, style.night_colour);
-    append(output, "\r\nString1=");
-    append(output, ENGLISH);
-    append(output, ",");
-    append(output, style.title);
-    append(output, "\r\n[end]\r\n\r\n");
+    append_title(output, style.title);
 }
 
 }  // namespace

@@ -80,21 +80,12 @@ char* write_pair(char* out, const geo_point& point) {
     return out;
 }
 
-// Each group's "0x1e", made once rather than for every block.
+// Each group's type of one kind as text, "0x1e", made once rather than for every block.
+template <std::uint16_t group_style::*TYPE>
 const std::string& type_text_of(airspace_group group) {
     static const std::array<std::string, GROUP_COUNT> texts = [] {
         std::array<std::string, GROUP_COUNT> made;
-        for (std::size_t g = 0; g < GROUP_COUNT; ++g) made[g] = line_type_text(style_of(static_cast<airspace_group>(g)).line_type);
-        return made;
-    }();
-    return texts[static_cast<std::size_t>(group)];
-}
-
-// Each group's label point type, "0x2803".
-const std::string& point_type_text_of(airspace_group group) {
-    static const std::array<std::string, GROUP_COUNT> texts = [] {
-        std::array<std::string, GROUP_COUNT> made;
-        for (std::size_t g = 0; g < GROUP_COUNT; ++g) made[g] = line_type_text(style_of(static_cast<airspace_group>(g)).point_type);
+        for (std::size_t g = 0; g < GROUP_COUNT; ++g) made[g] = line_type_text(style_of(static_cast<airspace_group>(g)).*TYPE);
         return made;
     }();
     return texts[static_cast<std::size_t>(group)];
@@ -104,7 +95,7 @@ const std::string& point_type_text_of(airspace_group group) {
 void write_block(map_output& output, const finished_record& record, outline_piece piece, bool types) {
     if (types) {
         append(output, "[RGN40]\r\nType=");
-        append(output, type_text_of(record.group));
+        append(output, type_text_of<&group_style::line_type>(record.group));
         append(output, "\r\nLabel=");
     } else {
         append(output, "[RGN40]\r\nType=0x07\r\nLabel=");
@@ -131,7 +122,7 @@ void write_block(map_output& output, const finished_record& record, outline_piec
 // The label point's block: visible from about 300 m a pixel down.
 void write_label_point(map_output& output, const finished_record& record) {
     append(output, "[POI]\r\nType=");
-    append(output, point_type_text_of(record.group));
+    append(output, type_text_of<&group_style::point_type>(record.group));
     append(output, "\r\nLabel=");
     append(output, record.label);
     append(output, "\r\nEndLevel=");

@@ -20,7 +20,10 @@ constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as a newly created fi
 // main removes them after an exception has unwound the replacing_file that made them. A slot is
 // filled and emptied only while the handled signals are blocked, so the handler never sees one
 // half written. No longer name can be created: the system refuses a path of PATH_MAX bytes.
-constexpr int TEMPORARY_SLOTS = 4;
+// One for each file a run may have in the making at once: the map, the preview, the TYP file, the
+// GeoJSON file and the KML file.
+constexpr int FILES_BESIDE_THE_MAP = 4;
+constexpr int TEMPORARY_SLOTS = 1 + FILES_BESIDE_THE_MAP;
 char temporary_names[TEMPORARY_SLOTS][PATH_MAX];
 volatile std::sig_atomic_t slot_in_use[TEMPORARY_SLOTS] = {};
 

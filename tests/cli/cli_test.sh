@@ -586,6 +586,10 @@ case "$case_name" in
     [ "$(grep -c '<Placemark>' out/x.kml)" -eq 2 ] || fail "out/x.kml does not hold two placemarks"
     run 0 "" --kml t.txt
     [ -e t.kml ] && [ ! -e t.geojson ] || fail "--kml alone: $(ls -A)"
+    # Every file beside the map at once: five files in the making together.
+    rm -rf out && mkdir out
+    run 0 "" --typ --svg --geojson --kml -o out/x.mp t.txt
+    [ "$(ls -A out)" = "$(printf 'x.geojson\nx.kml\nx.mp\nx.svg\nx.typ.txt')" ] || fail "every output: files in out/: $(ls -A out)"
     mkdir y.kml
     want_stderr="zelkor: cannot create KML file y.kml: Is a directory"
     run 1 "$opening" --geojson --kml -o y.mp t.txt

@@ -104,7 +104,6 @@ void note(warning_report& report, std::size_t line_number, std::string_view text
     print(report, message);
 }
 
-
 void warn_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status) {
     if (report.stream == nullptr) {
         if (!is_off(report.off, check_kind::not_understood)) ++report.count;
@@ -195,14 +194,14 @@ void note_terrain_blocks(warning_report& report, std::size_t count, const std::v
 
 void warn_single_point(warning_report& report, std::size_t first_line, std::size_t name_line, std::string_view name,
                        bool several_shapes) {
-    const std::string_view WHAT = several_shapes ? "record has a shape written as a single point: every point of it is the same"
+    const std::string_view what = several_shapes ? "record has a shape written as a single point: every point of it is the same"
                                                  : "record written as a single point: every point of its outline is the same";
     if (name_line == 0) {
-        warn(report, check_kind::single_point, first_line, std::string(WHAT));
+        warn(report, check_kind::single_point, first_line, std::string(what));
         return;
     }
     std::string text = "AN ";
-    text.append(WHAT).append(": ");
+    text.append(what).append(": ");
     append_quoted(text, name);
     warn(report, check_kind::single_point, name_line, std::move(text));
 }

@@ -227,8 +227,9 @@ constexpr std::size_t SHORTEST_NAME_WORD = 2;
 constexpr std::array<bool, 256> WORD_BYTES = [] {
     std::array<bool, 256> bytes{};
     for (std::size_t b = 0; b < bytes.size(); ++b) {
-        const char upper = ascii_upper(static_cast<char>(b));
-        bytes[b] = (upper >= 'A' && upper <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b >= 0x80;
+        const char c = static_cast<char>(b);
+        const char upper = ascii_upper(c);
+        bytes[b] = (upper >= 'A' && upper <= 'Z') || is_digit(c) || c == '_' || b >= 0x80;
     }
     return bytes;
 }();

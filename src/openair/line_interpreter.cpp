@@ -83,7 +83,6 @@ record_end start_record(conversion_state& state, std::string_view line) {
     state.upper_line = 0;
     state.first_upper_line = 0;
     state.class_line = 0;
-    state.has_upper = false;
     state.direction = -1;
     state.point_list.clear();
     state.shape_starts.clear();
@@ -158,10 +157,9 @@ line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
 }
 
 line_outcome apply_upper_limit(conversion_state& state, std::string_view line) {
-    const bool late = follows_outline_without(state, state.has_upper);
+    const bool late = follows_outline_without(state, state.upper_line != 0);
     const line_outcome outcome = open_for_header(state, header::other, line);
     state.has_values = true;
-    state.has_upper = true;
     if (state.first_upper_line == 0) state.first_upper_line = state.line_number;
     state.upper_line = state.line_number;
     store_text(state, &record_texts::upper_limit, value_before_comment(line, VALUE_POSITION));

@@ -210,6 +210,16 @@ namespace {
 
 constexpr std::string_view UNCLASSIFIED = "UNC";
 constexpr std::string_view UNCLASSIFIED_WHOLE = "UNCLASSIFIED";
+
+}  // namespace
+
+bool is_unclassified(std::string_view airspace_class) {
+    airspace_class = strip_blanks(airspace_class);
+    return airspace_class.empty() || same_word(airspace_class, UNCLASSIFIED) || same_word(airspace_class, UNCLASSIFIED_WHOLE);
+}
+
+namespace {
+
 constexpr std::size_t SHORTEST_NAME_WORD = 2;
 
 // Letters, digits, '_' (GLIDING_SECTOR) and every byte beyond ASCII (a letter of the code page)
@@ -217,8 +227,9 @@ constexpr std::size_t SHORTEST_NAME_WORD = 2;
 constexpr std::array<bool, 256> WORD_BYTES = [] {
     std::array<bool, 256> bytes{};
     for (std::size_t b = 0; b < bytes.size(); ++b) {
-        const char upper = ascii_upper(static_cast<char>(b));
-        bytes[b] = (upper >= 'A' && upper <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b >= 0x80;
+        const char c = static_cast<char>(b);
+        const char upper = ascii_upper(c);
+        bytes[b] = (upper >= 'A' && upper <= 'Z') || is_digit(c) || c == '_' || b >= 0x80;
     }
     return bytes;
 }();
@@ -226,8 +237,8 @@ constexpr std::array<bool, 256> WORD_BYTES = [] {
 // The class says how a zone is classified, not what kind of zone it is: an ICAO letter, none, UNC
 // or UNCLASSIFIED.
 bool class_leaves_the_kind_open(std::string_view airspace_class) {
+    if (is_unclassified(airspace_class)) return true;
     airspace_class = strip_blanks(airspace_class);
-    if (airspace_class.empty() || same_word(airspace_class, UNCLASSIFIED) || same_word(airspace_class, UNCLASSIFIED_WHOLE)) return true;
     const char c = ascii_upper(airspace_class[0]);
     return airspace_class.size() == 1 && c >= 'A' && c <= 'G';
 }

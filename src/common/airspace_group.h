@@ -57,6 +57,10 @@ airspace_group group_of_class(std::string_view airspace_class);
 // The group a type names ("R", "RESTRICTED", "TMA"), or `other` when it names none.
 airspace_group group_of_type(std::string_view type);
 
+// Whether a class leaves its record unclassified: none, UNC or UNCLASSIFIED, in any case, blanks
+// and tabs around it aside.
+bool is_unclassified(std::string_view airspace_class);
+
 // Whether a word, in any case, is one of the classes or types above: a word of the format, which
 // a file may lack.
 bool is_class_or_type(std::string_view word);

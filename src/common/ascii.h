@@ -6,7 +6,7 @@
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Lower-case ASCII letters in upper case; every other byte as it is.
 constexpr char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -34,10 +34,6 @@ bool prints_alike(double a, double b) {
     return end_a - text_a == end_b - text_b && std::memcmp(text_a, text_b, static_cast<std::size_t>(end_a - text_a)) == 0;
 }
 
-}  // namespace
-
-namespace {
-
 // Two points can lie more than 180 degrees apart, or one on the antimeridian, only when one of
 // them lies 90 or more from the prime meridian. Most outlines have none such: the high half of
 // each longitude's bits tells, in one pass without a branch.
@@ -147,10 +143,6 @@ void add_shape(finished_record& record, const geo_point* points, std::size_t cou
     record.pieces.push_back({first, record.points.size(), false});
 }
 
-}  // namespace
-
-namespace {
-
 void cut_whole(finished_record& record) {
     std::vector<geo_point> cut;
     if (cut_shape(record.points.data(), record.points.size(), cut, record.pieces)) record.points.swap(cut);
@@ -192,7 +184,7 @@ bool is_single_point(const std::vector<geo_point>& points) {
     if (points.empty()) return false;
     const geo_point& first = points.front();
     for (const geo_point& p : points) {
-        if (!prints_alike(p.latitude, first.latitude) || !prints_alike(p.longitude, first.longitude)) return false;
+        if (!writes_alike(p, first)) return false;
     }
     return true;
 }

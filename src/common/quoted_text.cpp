@@ -18,6 +18,17 @@ void append_hex(std::string& out, unsigned char byte) {
 
 }  // namespace
 
+void append_unbroken(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < FIRST_PRINTABLE || byte == DELETE) {
+            append_hex(out, byte);
+        } else {
+            out += c;
+        }
+    }
+}
+
 void append_quoted(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text.substr(0, MAX_QUOTED_BYTES)) {

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr std::string_view UNCLASSIFIED = "UNC";
-constexpr std::string_view UNCLASSIFIED_WHOLE = "UNCLASSIFIED";
-
 // Hands the texts over to the finished record and leaves those of the next record empty. Texts
 // are short: copying them into buffers that are already there costs less than trading the
 // buffers. Most records leave half their texts empty, and those need nothing.
@@ -45,8 +42,7 @@ void trim_trailing_spaces(std::string& text) {
 namespace {
 
 record_text label_class_text(const record_texts& texts) {
-    const std::string_view bare_class = strip_blanks(texts.airspace_class);
-    if ((bare_class.empty() || same_word(bare_class, UNCLASSIFIED) || same_word(bare_class, UNCLASSIFIED_WHOLE)) && !strip_blanks(texts.type).empty()) return &record_texts::type;
+    if (is_unclassified(texts.airspace_class) && !strip_blanks(texts.type).empty()) return &record_texts::type;
     return &record_texts::airspace_class;
 }
 

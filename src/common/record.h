@@ -216,7 +216,6 @@ struct conversion_state {
     std::size_t upper_line = 0;
     std::size_t first_upper_line = 0;
     std::size_t class_line = 0;
-    bool has_upper = false;  // an AH line in this record
     record_texts texts;
     std::int32_t direction = -1;  // -1 clockwise, +1 counter-clockwise
     geo_point centre;

@@ -1,14 +1,17 @@
 #include "openair/header_text.h"
 
-#include "common/utf8.h"
-
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/utf8.h"
+
 namespace {
 
 bool decoding(const conversion_state& state) { return state.text != nullptr && state.text->mode == text_mode::decoding; }
+
+// Only text read as UTF-8 can have been encoded twice.
+bool reads_utf8(const text_codec& text) { return text.encoding == input_encoding::utf8 || text.encoding == input_encoding::automatic; }
 
 // A value stored again replaces what the earlier one brought.
 void forget_value(conversion_state& state, record_text field) {
@@ -38,11 +41,7 @@ void store_decoded_text(conversion_state& state, record_text field, std::string_
     }
     std::u32string text;
     decode_text(*state.text, value, text);
-    if (state.text->encoding != input_encoding::utf8 && state.text->encoding != input_encoding::automatic) {
-        store_decoded(state, field, text);
-        return;
-    }
-    mend_double_encoding(*state.text, text);
+    if (reads_utf8(*state.text)) mend_double_encoding(*state.text, text);
     store_decoded(state, field, text);
 }
 
@@ -55,8 +54,6 @@ void store_decoded_comment(conversion_state& state, record_text field, std::stri
     std::u32string text;
     decode_text(*state.text, line, text);
     std::u32string comment(comment_cut(std::u32string_view(text)));
-    if (state.text->encoding == input_encoding::utf8 || state.text->encoding == input_encoding::automatic) {
-        mend_double_encoding(*state.text, comment);
-    }
+    if (reads_utf8(*state.text)) mend_double_encoding(*state.text, comment);
     store_decoded(state, field, comment);
 }

@@ -83,7 +83,6 @@ record_end start_record(conversion_state& state, std::string_view line) {
     state.upper_line = 0;
     state.first_upper_line = 0;
     state.class_line = 0;
-    state.has_upper = false;
     state.direction = -1;
     state.point_list.clear();
     state.shape_starts.clear();
@@ -158,10 +157,9 @@ line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
 }
 
 line_outcome apply_upper_limit(conversion_state& state, std::string_view line) {
-    const bool late = follows_outline_without(state, state.has_upper);
+    const bool late = follows_outline_without(state, state.upper_line != 0);
     const line_outcome outcome = open_for_header(state, header::other, line);
     state.has_values = true;
-    state.has_upper = true;
     if (state.first_upper_line == 0) state.first_upper_line = state.line_number;
     state.upper_line = state.line_number;
     store_text(state, &record_texts::upper_limit, value_before_comment(line, VALUE_POSITION));
@@ -180,7 +178,6 @@ line_outcome apply_text(conversion_state& state, std::string_view line) {
 
 // Shape lines that draw nothing on this map (DY: an airway's points) still end its header.
 line_outcome apply_silent_shape(conversion_state& state, std::string_view line) {
-    if (state.in_terrain) return applied();
     line_outcome outcome = open_for_shape(state, line);
     state.has_shape = true;
     state.has_airway = true;
@@ -213,7 +210,6 @@ void trace_points(conversion_state& state) {
 }
 
 line_outcome apply_point(conversion_state& state, std::string_view line) {
-    if (state.in_terrain) return applied();
     const std::optional<geo_point> point = parse_coordinate(tail(line, VALUE_POSITION));
     if (!point) return not_understood(line_status::coordinates_not_understood);
     if (!on_globe(*point)) return not_understood(line_status::point_off_globe);
@@ -238,7 +234,6 @@ line_outcome apply_terrain(conversion_state& state, std::string_view) {
 }
 
 line_outcome apply_variable(conversion_state& state, std::string_view line) {
-    if (state.in_terrain) return applied();
     switch (line[V_SUBKEY_POSITION]) {
         case 'D': case 'd': {
             // "V D=+" is clockwise, "V D=-" counter-clockwise; the rest of the line is not read.
@@ -300,7 +295,6 @@ constexpr std::string_view UNIT_LOWER = "nm";
 // A shape whose points are not all on the globe is taken back whole: no infinity, and no
 // latitude beyond a pole, reaches the map.
 line_outcome apply_circle(conversion_state& state, std::string_view line) {
-    if (state.in_terrain) return applied();
     const std::string_view value = tail(line, VALUE_POSITION);
     std::size_t at = 0;
     double nautical_miles = 0.0;
@@ -362,7 +356,6 @@ constexpr double ARC_END_TOLERANCE = 0.05;
 // the comma that parts them is the first one after the start point. A third value after the end
 // point is not guessed at.
 line_outcome apply_arc(conversion_state& state, std::string_view line) {
-    if (state.in_terrain) return applied();
     const std::string_view value = tail(line, VALUE_POSITION);
     std::size_t start_end = 0;
     const std::optional<geo_point> start = parse_coordinate(value, start_end);
@@ -405,7 +398,6 @@ double within_a_turn(double bearing) {
 // "DA radius, start bearing, end bearing": nautical miles, degrees clockwise from true north. The
 // first two commas part the values, so that a comment after the last may hold commas.
 line_outcome apply_bearing_arc(conversion_state& state, std::string_view line) {
-    if (state.in_terrain) return applied();
     const std::string_view value = tail(line, VALUE_POSITION);
     const std::size_t first_comma = value.find(',');
     const std::size_t second_comma = first_comma == std::string_view::npos ? first_comma : value.find(',', first_comma + 1);
@@ -535,9 +527,9 @@ line_outcome interpret_line(conversion_state& state, std::string_view line) {
     for (std::size_t i = 0; i < KEYWORD_COUNT; ++i) {
         if (code == KEYWORD_CODES[i]) {
             const keyword_entry& entry = KEYWORDS[i];
+            // Inside a terrain block no shape line is read, not even one without a value.
+            if (entry.shape && state.in_terrain) [[unlikely]] return applied();
             if (line.size() >= entry.shortest_line) return entry.apply(state, line);
-            // Inside a terrain block even a shape line without a value is not read.
-            if (entry.shape && state.in_terrain) return applied();
             return entry.short_is_understood ? applied() : not_understood(line_status::too_short);
         }
     }

@@ -1,36 +1,14 @@
 #include "run/warnings.h"
 
-#include <array>
 #include <cerrno>
 #include <charconv>
 
-#include "common/ascii.h"
 #include "common/fixed_format.h"
 
 namespace {
 
-constexpr std::array<char, 16> HEX_DIGITS = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                             '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
-constexpr unsigned char DELETE = 0x7F;
-
-void append_hex(std::string& out, unsigned char byte) {
-    out += "\\x";
-    out += HEX_DIGITS[byte >> 4];
-    out += HEX_DIGITS[byte & 0x0F];
-}
-
-// The file name as given, but that a line break or another control byte in it can't break the line.
-void append_file_name(std::string& out, std::string_view name) {
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < FIRST_PRINTABLE || byte == DELETE) {
-            append_hex(out, byte);
-        } else {
-            out += c;
-        }
-    }
-}
+// GitHub's workflow commands escape bytes as %XX, in upper case.
+constexpr std::string_view UPPER_HEX_DIGITS = "0123456789ABCDEF";
 
 // False when writing failed.
 bool print_to(std::FILE* stream, bool& failed, const std::string& text) {
@@ -48,8 +26,8 @@ void append_github_text(std::string& out, std::string_view text, bool property) 
         const auto byte = static_cast<unsigned char>(c);
         if (c == '%' || c == '\r' || c == '\n' || (property && (c == ':' || c == ','))) {
             out += '%';
-            out += ascii_upper(HEX_DIGITS[byte >> 4]);
-            out += ascii_upper(HEX_DIGITS[byte & 0x0F]);
+            out += UPPER_HEX_DIGITS[byte >> 4];
+            out += UPPER_HEX_DIGITS[byte & 0x0F];
         } else {
             out += c;
         }
@@ -57,7 +35,7 @@ void append_github_text(std::string& out, std::string_view text, bool property) 
 }
 
 void append_gnu(std::string& out, const warning_report& report, const finding& found) {
-    append_file_name(out, report.input_name);
+    append_unbroken(out, report.input_name);
     if (found.line != 0) out.append(":").append(std::to_string(found.line));
     out.append(": warning: ").append(found.text);
     if (report.named) out.append(" [").append(check_name(found.kind)).append("]");
@@ -118,14 +96,13 @@ void warn_finding(warning_report& report, const finding& found) {
 void note(warning_report& report, std::size_t line_number, std::string_view text) {
     if (report.stream == nullptr) return;
     std::string message;
-    append_file_name(message, report.input_name);
+    append_unbroken(message, report.input_name);
     if (line_number != 0) message.append(":").append(std::to_string(line_number));
     message.append(": note: ");
-    append_file_name(message, text);  // an option's value may hold control bytes too
+    append_unbroken(message, text);  // an option's value may hold control bytes too
     message.append("\n");
     print(report, message);
 }
-
 
 void warn_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status) {
     if (report.stream == nullptr) {
@@ -217,14 +194,14 @@ void note_terrain_blocks(warning_report& report, std::size_t count, const std::v
 
 void warn_single_point(warning_report& report, std::size_t first_line, std::size_t name_line, std::string_view name,
                        bool several_shapes) {
-    const std::string_view WHAT = several_shapes ? "record has a shape written as a single point: every point of it is the same"
+    const std::string_view what = several_shapes ? "record has a shape written as a single point: every point of it is the same"
                                                  : "record written as a single point: every point of its outline is the same";
     if (name_line == 0) {
-        warn(report, check_kind::single_point, first_line, std::string(WHAT));
+        warn(report, check_kind::single_point, first_line, std::string(what));
         return;
     }
     std::string text = "AN ";
-    text.append(WHAT).append(": ");
+    text.append(what).append(": ");
     append_quoted(text, name);
     warn(report, check_kind::single_point, name_line, std::move(text));
 }
@@ -256,7 +233,7 @@ void finish_warnings(warning_report& report) {
     for (const std::string& text : report.notes) note(report, 0, text);
     if (report.count == 0) return;
     std::string summary;
-    append_file_name(summary, report.input_name);
+    append_unbroken(summary, report.input_name);
     summary.append(": ").append(std::to_string(report.count)).append(report.count == 1 ? " warning\n" : " warnings\n");
     print(report, summary);
 }

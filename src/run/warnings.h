@@ -39,7 +39,6 @@ struct warning_report {
 // A finding of a check: printed, and counted, unless its check is turned off.
 void warn_finding(warning_report& report, const finding& found);
 
-
 // A line that interpret_line did not understand.
 void warn_line(warning_report& report, std::size_t line_number, std::string_view line, line_status status);
 
@@ -61,11 +60,11 @@ void warn_empty_record(warning_report& report, std::size_t line_number, std::str
 // most often limits written after the outline, which start a record of their own.
 void warn_values_only(warning_report& report, std::size_t line_number, std::string_view keyword);
 
-// A shape line that starts a second shape in its record, which is written as a block of its own.
 // An AL or AH line after the outline of a record that lacks that limit, which starts the next
 // record.
 void warn_limit_after_outline(warning_report& report, std::size_t line_number, std::string_view line);
 
+// A shape line that starts a second shape in its record, which is written as a block of its own.
 void warn_another_shape(warning_report& report, std::size_t line_number, std::string_view line);
 
 // "FILE: note: 2 terrain blocks left out (TO/TC lines 381, 412)": lines holds the first few.

@@ -51,8 +51,7 @@ else
       "ZELKOR_CORPUS_DIR=DIR in the environment of ctest, or to cmake as -DZELKOR_CORPUS_DIR=DIR)"
     exit $SKIPPED
   fi
-  shopt -s nullglob
-  inputs=("$corpus"/*.txt)
+  mapfile -t inputs < <(bash "$here/../corpus/corpus_share.sh" "$corpus")
   if [ ${#inputs[@]} -eq 0 ]; then echo "FAIL: no *.txt file in $corpus"; exit 1; fi
 fi
 maps=$work/maps

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/angles.h"
 #include "common/fixed_format.h"
 
 namespace {
@@ -37,8 +38,6 @@ constexpr long GRATICULE_STEPS_MIN[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 
 constexpr long MAX_GRATICULE_LINES = 12;
 constexpr double MINUTES_PER_DEGREE = 60.0;
 constexpr long WHOLE_MINUTES_PER_DEGREE = 60;
-constexpr double MAX_LATITUDE = 90.0;
-constexpr double MAX_LONGITUDE = 180.0;
 constexpr int LONGITUDE_LABEL_Y_PX = 30;
 constexpr int LATITUDE_LABEL_X_PX = 6;
 constexpr double LATITUDE_LABEL_RISE_PX = 4.0;

@@ -1,8 +1,14 @@
-// ASCII tests on the bytes of a line, alike in every locale: blanks, digits, letter case.
+// ASCII tests on the bytes of a line, alike in every locale: blanks, digits, letter case, the
+// printable range and the hex digits that escapes are written with.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+// The bytes below the space and DEL are control characters; the printable ones lie between.
+constexpr unsigned char FIRST_PRINTABLE = 0x20;
+constexpr unsigned char DELETE = 0x7F;
+constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/altitude.h"
+#include "common/ascii.h"
 #include "common/fixed_format.h"
 #include "common/version.h"
 
@@ -22,7 +23,6 @@ constexpr std::string_view CLAMP_TO_GROUND = "clampToGround";
 constexpr std::string_view FACE_ALPHA = "66";
 constexpr std::string_view LINE_ALPHA = "ff";
 
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD, for what XML can't hold
 
 // A separator and a position: " " longitude "," latitude "," height.

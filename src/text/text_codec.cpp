@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/ascii.h"
+
 namespace {
 
 constexpr char32_t FIRST_BEYOND_ASCII = 0x80;
@@ -18,7 +20,6 @@ constexpr std::size_t UTF8_MAX_BYTES = 4;
 constexpr std::size_t BYTE_VALUES = 256;
 // Decoded from each byte, in this byte order, so that no byte-order mark comes first.
 constexpr const char* DECODED_FORM = "UTF-32LE";
-constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
 // Text encoded twice went through this page on its second way.
 constexpr int WESTERN_CODE_PAGE = 1252;
 

@@ -260,11 +260,6 @@ line_outcome apply_variable(conversion_state& state, std::string_view line) {
 // Circles and arcs are drawn around the centre of a V X= line of their own record.
 bool has_centre(const conversion_state& state) { return state.record_open && state.has_centre; }
 
-std::size_t skip_blanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && is_blank(text[at])) ++at;
-    return at;
-}
-
 // One DC or DA value, "[blanks] [+|-] NUMBER [blanks]", from `at`: false when it holds no number;
 // otherwise `at` ends up after it and its blanks.
 bool read_shape_value(std::string_view text, std::size_t& at, double& value) {

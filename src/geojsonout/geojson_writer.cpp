@@ -13,7 +13,6 @@ namespace {
 
 // A separator and a position: ",[" number "," number "]".
 constexpr std::size_t POSITION_MAX_CHARS = 4 + 2 * FIXED5_MAX_CHARS;
-constexpr std::size_t POSITIONS_PER_RUN = 256;
 
 // openAIP's reading of UNL.
 constexpr int UNLIMITED_FLIGHT_LEVEL = 999;

@@ -27,7 +27,6 @@ constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD, for what XM
 
 // A separator and a position: " " longitude "," latitude "," height.
 constexpr std::size_t POSITION_MAX_CHARS = 3 + 3 * FIXED5_MAX_CHARS;
-constexpr std::size_t POSITIONS_PER_RUN = 256;
 constexpr std::size_t COPY_BYTES = std::size_t{1} << 16;
 
 constexpr std::string_view START =

@@ -21,13 +21,11 @@
 #include "common/utf8.h"
 #include "files/replacing_file.h"
 #include "geojsonout/geojson_writer.h"
+#include "cli/exit_status.h"
 #include "kmlout/kml_writer.h"
 #include "text/text_codec.h"
 
 namespace {
-
-constexpr int EXIT_DONE = 0;
-constexpr int EXIT_FAILED = 1;
 
 constexpr const char* OPENING_FAILED = "error: Unsuccessful file opening!\n";
 constexpr const char* READING_FAILED = "error: Unsuccessful file reading!\n";

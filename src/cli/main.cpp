@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "cli/convert_command.h"
+#include "cli/exit_status.h"
 #include "cli/options.h"
 #include "files/replacing_file.h"
 #include "cli/usage.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr const char* OUT_OF_MEMORY = "error: Out of memory!\n";
-constexpr int EXIT_FAILED = 1;
 
 constexpr int STANDARD_STREAMS = 3;
 

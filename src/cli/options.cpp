@@ -9,8 +9,8 @@
 
 #include "common/airspace_group.h"
 #include "common/altitude.h"
+#include "common/angles.h"
 #include "common/ascii.h"
-#include "geometry/constants.h"
 
 namespace {
 
@@ -50,7 +50,6 @@ constexpr std::string_view IMAGE_EXTENSION = ".img";
 // A first name with one of these endings (in any case) is an input, even when there is no such file.
 constexpr std::string_view INPUT_EXTENSIONS[] = {".txt", ".openair"};
 constexpr std::size_t MAP_ID_DIGITS = 8;
-constexpr double HALF_TURN_DEG = FULL_TURN_DEG / 2;
 constexpr unsigned LARGEST_ID = 65535;
 
 // The whole text as a decimal number, or false.

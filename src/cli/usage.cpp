@@ -2,12 +2,10 @@
 
 #include <cstdio>
 
+#include "cli/exit_status.h"
 #include "common/version.h"
 
 namespace {
-
-constexpr int EXIT_DONE = 0;
-constexpr int EXIT_FAILED = 1;
 
 // The banner is "zelkor VERSION, OpenAir to Gpsmapper converter".
 constexpr std::string_view BANNER_START = "zelkor ";

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "common/ascii.h"
+
 namespace {
 
 // Line types that no map compiler or device routes along, outside the contour types 0x20 to
@@ -57,7 +59,6 @@ constexpr std::array<group_style, GROUP_COUNT> DAY_GROUPS = {{
 // The night colour is the day colour at this share of its brightness.
 constexpr int NIGHT_NUMERATOR = 1;
 constexpr int NIGHT_DENOMINATOR = 2;
-constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
 
 constexpr int hex_value(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 

@@ -30,7 +30,8 @@ constexpr std::string_view UNLIMITED_WORDS[] = {"UNLIMITED", "UNLIM", "UNLTD", "
 constexpr std::string_view FLIGHT_LEVEL = "FL";
 
 
-void skip_blanks(std::string_view& text) {
+// Takes the blanks and tabs off the front of the text itself.
+void drop_leading_blanks(std::string_view& text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
 }
 
@@ -77,7 +78,7 @@ bool take_number(std::string_view& text, double& value) {
 bool take_words(std::string_view text, bool reference_allowed, word_kind& unit, word_kind& reference) {
     bool has_unit = false;
     bool has_reference = false;
-    for (skip_blanks(text); !text.empty(); skip_blanks(text)) {
+    for (drop_leading_blanks(text); !text.empty(); drop_leading_blanks(text)) {
         const limit_word* found = nullptr;
         for (const limit_word& word : WORDS_AFTER_A_NUMBER) {
             if (take_word(text, word.text)) {
@@ -117,7 +118,7 @@ altitude read_altitude(std::string_view text) {
         return height(number, unit, reference);
     }
     if (take_word(rest, FLIGHT_LEVEL)) {
-        skip_blanks(rest);
+        drop_leading_blanks(rest);
         if (!take_number(rest, number) || !rest.empty()) return {};
         return {altitude_reference::flight_level, number * FEET_PER_FLIGHT_LEVEL, altitude_unit::flight_level, number};
     }

@@ -50,6 +50,9 @@ inline char* reserve(block_output& output, std::size_t size) {
     return output.buffer.data() + output.used;
 }
 
+// Writers make room for a run of this many positions (or pairs) at a time.
+constexpr std::size_t POSITIONS_PER_RUN = 256;
+
 // Takes the bytes up to `end`, which reserve() made room for, as written.
 inline void commit(block_output& output, const char* end) {
     output.used = static_cast<std::size_t>(end - output.buffer.data());

@@ -6,12 +6,11 @@
 #include <cstring>
 #include <utility>
 
+#include "common/angles.h"
 #include "common/fixed_format.h"
 
 namespace {
 
-constexpr double HALF_TURN_DEG = 180.0;
-constexpr double FULL_TURN_DEG = 360.0;
 // The high 32 bits of 90.0 (its low ones are zero), and the sign among them.
 constexpr std::uint32_t NINETY_HIGH_BITS = 0x40568000;
 constexpr std::uint32_t SIGN_BIT_32 = 0x80000000;

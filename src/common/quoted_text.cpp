@@ -1,13 +1,9 @@
 #include "common/quoted_text.h"
 
-#include <array>
+#include "common/ascii.h"
 
 namespace {
 
-constexpr std::array<char, 16> HEX_DIGITS = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                             '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
-constexpr unsigned char DELETE = 0x7F;
 constexpr std::string_view CUT_MARK = "...";
 
 void append_hex(std::string& out, unsigned char byte) {

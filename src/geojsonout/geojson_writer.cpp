@@ -12,13 +12,12 @@
 namespace {
 
 // A separator and a position: ",[" number "," number "]".
-constexpr std::size_t POSITION_MAX_CHARS = 4 + 2 * FIXED5_MAX_CHARS;
-constexpr std::size_t POSITIONS_PER_RUN = 256;
+constexpr std::size_t GEOJSON_POSITION_MAX_CHARS = 4 + 2 * FIXED5_MAX_CHARS;
 
 // openAIP's reading of UNL.
 constexpr int UNLIMITED_FLIGHT_LEVEL = 999;
 
-void append_number(std::string& out, double value) {
+void append_json_number(std::string& out, double value) {
     char digits[32];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
     if (error != std::errc()) {
@@ -69,7 +68,7 @@ void append_ceiling(std::string& out, std::string_view name, std::string_view li
         words.unit = read.unit == altitude_unit::metres ? "M" : "FT";
     }
     out += "{\"value\":";
-    append_number(out, value);
+    append_json_number(out, value);
     out += ",\"unit\":\"";
     out += words.unit;
     out += "\",\"referenceDatum\":\"";
@@ -125,7 +124,7 @@ void write_positions(block_output& bytes, const std::vector<geo_point>& points, 
     append(bytes, "[");
     for (std::size_t first_in_run = part.first; first_in_run < part.end; first_in_run += POSITIONS_PER_RUN) {
         const std::size_t run_end = std::min(part.end, first_in_run + POSITIONS_PER_RUN);
-        char* at = reserve(bytes, (run_end - first_in_run) * POSITION_MAX_CHARS);
+        char* at = reserve(bytes, (run_end - first_in_run) * GEOJSON_POSITION_MAX_CHARS);
         for (std::size_t i = first_in_run; i < run_end; ++i) {
             if (i > part.first) *at++ = ',';
             at = write_position(at, points[i]);
@@ -154,7 +153,7 @@ geometry_names names_of(outline_shape shape) {
 void write_part(block_output& bytes, const outline_rings& rings, const outline_part& part) {
     switch (part.shape) {
         case outline_shape::point: {
-            char* at = reserve(bytes, POSITION_MAX_CHARS);
+            char* at = reserve(bytes, GEOJSON_POSITION_MAX_CHARS);
             commit(bytes, write_position(at, rings.points[part.first]));
             break;
         }

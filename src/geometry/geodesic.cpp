@@ -4,12 +4,6 @@
 
 #include "geometry/constants.h"
 
-namespace {
-
-constexpr double HALF_TURN_DEG = FULL_TURN_DEG / 2;
-
-}  // namespace
-
 geo_point geodesic_point(const geo_point& centre, double angle_deg, double distance_m) {
     geo_point point;
     // Azimuths run clockwise from north; the shapes' angles counter-clockwise from east.

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr double HALF_TURN_DEG = FULL_TURN_DEG / 2;
 // Each edge is cut into this many parts for the Hausdorff distance: its points then lie at most a
 // tenth of an edge from a vertex that GEOS measures.
 constexpr double HAUSDORFF_DENSIFY_FRACTION = 0.1;

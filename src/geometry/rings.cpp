@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double HALF_TURN_DEG = FULL_TURN_DEG / 2;
 constexpr std::size_t LEAST_RING_POINTS = 4;  // three corners and the first again
 // The cut leaves out a crossing that prints like the point beside it: that point then ends the
 // piece, within a unit of the fifth decimal of the meridian.

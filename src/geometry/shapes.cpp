@@ -13,8 +13,6 @@ double metres_per_deg_lon(const geo_point& centre) {
     return std::cos(centre.latitude * DEG_TO_RAD) * EARTH_RADIUS_M * METRE_DEG;
 }
 
-constexpr double HALF_TURN_DEG = FULL_TURN_DEG / 2;
-
 // A longitude, or a difference of two, brought into -180..180 by a full turn: so shapes near the
 // antimeridian are measured and drawn across it rather than around the globe.
 double wrapped(double longitude) {

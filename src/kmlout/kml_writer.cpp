@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/altitude.h"
+#include "common/ascii.h"
 #include "common/fixed_format.h"
 #include "common/version.h"
 
@@ -22,15 +23,13 @@ constexpr std::string_view CLAMP_TO_GROUND = "clampToGround";
 constexpr std::string_view FACE_ALPHA = "66";
 constexpr std::string_view LINE_ALPHA = "ff";
 
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";  // U+FFFD, for what XML can't hold
 
 // A separator and a position: " " longitude "," latitude "," height.
-constexpr std::size_t POSITION_MAX_CHARS = 3 + 3 * FIXED5_MAX_CHARS;
-constexpr std::size_t POSITIONS_PER_RUN = 256;
+constexpr std::size_t KML_POSITION_MAX_CHARS = 3 + 3 * FIXED5_MAX_CHARS;
 constexpr std::size_t COPY_BYTES = std::size_t{1} << 16;
 
-constexpr std::string_view START =
+constexpr std::string_view KML_START =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>Airspaces written by zelkor ";
 
@@ -78,7 +77,7 @@ void write_coordinates(block_output& bytes, const std::vector<geo_point>& points
     append(bytes, "<coordinates>");
     for (std::size_t first_in_run = part.first; first_in_run < part.end; first_in_run += POSITIONS_PER_RUN) {
         const std::size_t run_end = std::min(part.end, first_in_run + POSITIONS_PER_RUN);
-        char* at = reserve(bytes, (run_end - first_in_run) * POSITION_MAX_CHARS);
+        char* at = reserve(bytes, (run_end - first_in_run) * KML_POSITION_MAX_CHARS);
         for (std::size_t i = first_in_run; i < run_end; ++i) {
             if (i > part.first) *at++ = ' ';
             at = write_position(at, points[i], metres);
@@ -118,7 +117,7 @@ void write_walls(block_output& bytes, const outline_rings& rings, outline_piece 
         if (a.latitude == b.latitude && a.longitude == b.longitude) continue;
         open_geometry(bytes, "Polygon", roof.mode, false);
         append(bytes, "<outerBoundaryIs><LinearRing><coordinates>");
-        char* at = reserve(bytes, 5 * POSITION_MAX_CHARS);
+        char* at = reserve(bytes, 5 * KML_POSITION_MAX_CHARS);
         at = write_position(at, a, floor.metres);
         *at++ = ' ';
         at = write_position(at, b, floor.metres);
@@ -289,7 +288,7 @@ void write_kml_record(kml_output& output, const finished_record& record) {
 }
 
 void finish_kml(kml_output& output) {
-    std::string head(START);
+    std::string head(KML_START);
     head += PROGRAM_VERSION;
     head += "</name>\n";
     append_styles(head);

@@ -14,7 +14,6 @@ namespace {
 
 // A separator and a pair: ",(" number "," number ")".
 constexpr std::size_t PAIR_MAX_CHARS = 4 + 2 * FIXED5_MAX_CHARS;
-constexpr std::size_t PAIRS_PER_RUN = 256;
 // The last level a label point is drawn at: Level5 of the device map, 16 bits.
 constexpr std::string_view LABEL_POINT_END_LEVEL = "5";
 
@@ -105,8 +104,8 @@ void write_block(map_output& output, const finished_record& record, outline_piec
 
     // Room is made for a run of pairs at a time, so that the loop over them only prints.
     const std::vector<geo_point>& points = record.points;
-    for (std::size_t first_in_run = piece.first; first_in_run < piece.end; first_in_run += PAIRS_PER_RUN) {
-        const std::size_t run_end = std::min(piece.end, first_in_run + PAIRS_PER_RUN);
+    for (std::size_t first_in_run = piece.first; first_in_run < piece.end; first_in_run += POSITIONS_PER_RUN) {
+        const std::size_t run_end = std::min(piece.end, first_in_run + POSITIONS_PER_RUN);
         char* at = reserve(output, (run_end - first_in_run) * PAIR_MAX_CHARS);
         for (std::size_t i = first_in_run; i < run_end; ++i) {
             if (i > piece.first) *at++ = ',';

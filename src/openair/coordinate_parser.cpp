@@ -16,11 +16,6 @@ constexpr double SECONDS_TO_DEG = 0.0002777777777777778;  // nearest double to 1
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-std::size_t skip_blanks(std::string_view text, std::size_t i) {
-    while (i < text.size() && is_blank(text[i])) ++i;
-    return i;
-}
-
 // 'n' is 'N' + this, and so on for the other hemisphere letters.
 constexpr char LOWER_CASE_OFFSET = 'a' - 'A';
 

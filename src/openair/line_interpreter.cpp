@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/angles.h"
 #include "common/ascii.h"
 #include "geometry/constants.h"
 #include "geometry/shapes.h"
@@ -31,11 +32,8 @@ std::string_view tail(std::string_view line, std::size_t position) {
     return position < line.size() ? line.substr(position) : std::string_view{};
 }
 
-// Latitudes beyond the poles and longitudes beyond the antimeridian are no place on earth; map
-// compilers reject them or hang on them. Infinities and NaN fail these comparisons too.
-constexpr double MAX_LATITUDE = 90.0;
-constexpr double MAX_LONGITUDE = 180.0;
-
+// Map compilers reject points beyond the poles or the antimeridian, or hang on them. Infinities
+// and NaN fail these comparisons too.
 bool on_globe(const geo_point& point) {
     return std::fabs(point.latitude) <= MAX_LATITUDE && std::fabs(point.longitude) <= MAX_LONGITUDE;
 }
@@ -261,11 +259,6 @@ line_outcome apply_variable(conversion_state& state, std::string_view line) {
 
 // Circles and arcs are drawn around the centre of a V X= line of their own record.
 bool has_centre(const conversion_state& state) { return state.record_open && state.has_centre; }
-
-std::size_t skip_blanks(std::string_view text, std::size_t at) {
-    while (at < text.size() && is_blank(text[at])) ++at;
-    return at;
-}
 
 // One DC or DA value, "[blanks] [+|-] NUMBER [blanks]", from `at`: false when it holds no number;
 // otherwise `at` ends up after it and its blanks.

@@ -1,18 +1,17 @@
 #include "svgout/label_text.h"
 
+#include "common/ascii.h"
 #include "common/utf8.h"
 
 namespace {
 
-constexpr unsigned char FIRST_CONTROL_AFTER_SPACE = 0x7F;  // DEL
-constexpr unsigned char FIRST_PRINTABLE = 0x20;
 constexpr char32_t FIRST_UPPER_HALF = 0x80;
 constexpr char32_t LAST_OF_THREE_BYTES = 0xFFFF;  // every character of an 8-bit code page is up to it
 
 }  // namespace
 
 char32_t label_character(const code_page_table& code_page, unsigned char byte) {
-    if (byte < FIRST_PRINTABLE || byte == FIRST_CONTROL_AFTER_SPACE) return REPLACEMENT_CHARACTER;
+    if (byte < FIRST_PRINTABLE || byte == DELETE) return REPLACEMENT_CHARACTER;
     const char32_t c = code_page.characters[byte];
     // A C1 control character is no more shown than a C0 one, and one beyond U+FFFF is none of
     // an 8-bit code page's.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/angles.h"
 #include "common/fixed_format.h"
 
 namespace {
@@ -37,8 +38,6 @@ constexpr long GRATICULE_STEPS_MIN[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 
 constexpr long MAX_GRATICULE_LINES = 12;
 constexpr double MINUTES_PER_DEGREE = 60.0;
 constexpr long WHOLE_MINUTES_PER_DEGREE = 60;
-constexpr double MAX_LATITUDE = 90.0;
-constexpr double MAX_LONGITUDE = 180.0;
 constexpr int LONGITUDE_LABEL_Y_PX = 30;
 constexpr int LATITUDE_LABEL_X_PX = 6;
 constexpr double LATITUDE_LABEL_RISE_PX = 4.0;
@@ -68,7 +67,7 @@ constexpr int SWATCH_PX = 14;
 constexpr int LEGEND_TEXT_X_PX = LEGEND_X_PX + 32;
 constexpr int LEGEND_TEXT_Y_PX = LEGEND_Y_PX + 18;
 
-void append_number(std::string& out, double value) { append_fixed5(out, value); }
+void append_svg_number(std::string& out, double value) { append_fixed5(out, value); }
 
 // "48°N", "48°30′N", "0°".
 void append_angle(std::string& out, long minutes, char positive, char negative) {
@@ -162,9 +161,9 @@ bool place_name(name_grid& grid, const preview_projection& projection, const spo
 
 void append_name(std::string& out, double x, double y, std::string_view text) {
     out += "<text x=\"";
-    append_number(out, x);
+    append_svg_number(out, x);
     out += "\" y=\"";
-    append_number(out, y);
+    append_svg_number(out, y);
     out += "\">";
     out += text;
     out += "</text>\n";
@@ -190,15 +189,15 @@ void append_graticule(std::string& out, const preview_projection& p, bool any_ou
             const long minutes = k * step;
             const double x = x_of(p, static_cast<double>(minutes) / MINUTES_PER_DEGREE);
             out += "<line x1=\"";
-            append_number(out, x);
+            append_svg_number(out, x);
             out += "\" y1=\"0\" x2=\"";
-            append_number(out, x);
+            append_svg_number(out, x);
             out += "\" y2=\"";
             append_integer(out, p.height_px);
             out += "\"/>\n";
             if (x >= MARGIN_PX && x <= CANVAS_WIDTH_PX - MARGIN_PX) {
                 out += "<text class=\"longitude\" x=\"";
-                append_number(out, x);
+                append_svg_number(out, x);
                 out += "\" y=\"";
                 append_integer(out, LONGITUDE_LABEL_Y_PX);
                 out += "\">";
@@ -211,17 +210,17 @@ void append_graticule(std::string& out, const preview_projection& p, bool any_ou
             const long minutes = k * step;
             const double y = y_of(p, static_cast<double>(minutes) / MINUTES_PER_DEGREE);
             out += "<line x1=\"0\" y1=\"";
-            append_number(out, y);
+            append_svg_number(out, y);
             out += "\" x2=\"";
             append_integer(out, CANVAS_WIDTH_PX);
             out += "\" y2=\"";
-            append_number(out, y);
+            append_svg_number(out, y);
             out += "\"/>\n";
             if (y >= MARGIN_PX && y <= p.height_px - MARGIN_PX) {
                 out += "<text x=\"";
                 append_integer(out, LATITUDE_LABEL_X_PX);
                 out += "\" y=\"";
-                append_number(out, y - LATITUDE_LABEL_RISE_PX);
+                append_svg_number(out, y - LATITUDE_LABEL_RISE_PX);
                 out += "\">";
                 append_angle(out, minutes, 'N', 'S');
                 out += "</text>\n";
@@ -249,11 +248,11 @@ void append_scale_bar(std::string& out, const preview_projection& p) {
     out += 'V';
     append_integer(out, bar_y);
     out += 'H';
-    append_number(out, end_x);
+    append_svg_number(out, end_x);
     out += 'V';
     append_integer(out, bar_y - SCALE_BAR_TICK_PX);
     out += "\"/>\n<text x=\"";
-    append_number(out, end_x + SCALE_LABEL_GAP_PX);
+    append_svg_number(out, end_x + SCALE_LABEL_GAP_PX);
     out += "\" y=\"";
     append_integer(out, p.height_px - SCALE_LABEL_FROM_BOTTOM_PX);
     out += "\">";

@@ -24,7 +24,7 @@ constexpr std::size_t POINTS_PER_RUN = 256;
 constexpr std::size_t SIZE_FIELD_CHARS = 64;
 constexpr std::size_t TRANSFORM_FIELD_CHARS = 128;
 
-constexpr std::string_view START =
+constexpr std::string_view SVG_START =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<svg xmlns=\"http://www.w3.org/2000/svg\"";
 
@@ -183,7 +183,7 @@ void append_transform(std::string& out, const preview_projection& p) {
 
 void start_preview(preview_output& output) {
     if (!load_code_page(output.labels, code_page_iconv_name(output.code_page))) fail(output, errno);
-    append(output.bytes, START);
+    append(output.bytes, SVG_START);
     output.size_at = append_blanks(output, SIZE_FIELD_CHARS);
     append(output.bytes, ">\n<title>Airspaces written by zelkor ");
     append(output.bytes, PROGRAM_VERSION);

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/ascii.h"
+#include "common/utf8.h"
+
 namespace {
 
 constexpr char32_t FIRST_BEYOND_ASCII = 0x80;
@@ -14,11 +17,9 @@ constexpr char32_t CODE_POINT_LIMIT = 0x110000;
 // so a text of such characters (Latin letters with their accents among them) is its own NFC.
 constexpr char32_t FIRST_COMBINING_MARK = 0x300;
 constexpr char QUESTION_MARK = '?';
-constexpr std::size_t UTF8_MAX_BYTES = 4;
 constexpr std::size_t BYTE_VALUES = 256;
 // Decoded from each byte, in this byte order, so that no byte-order mark comes first.
 constexpr const char* DECODED_FORM = "UTF-32LE";
-constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
 // Text encoded twice went through this page on its second way.
 constexpr int WESTERN_CODE_PAGE = 1252;
 
@@ -36,12 +37,6 @@ bool is_mark(char32_t c) {
     if (c < FIRST_BEYOND_ASCII) return false;
     const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(c));
     return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_ME;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    utf8proc_uint8_t bytes[UTF8_MAX_BYTES];
-    const utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), bytes);
-    out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
 }
 
 // Canonical decomposition (NFD) of valid UTF-8 into `out`, then, with `compose`, composition (NFC).

@@ -85,25 +85,43 @@ row() {
   local want_status=$1 want_stdout=$2 want_err=$3 want_listing=$4 want_map=$5
   shift 5
   local what="zelkor $*"
-  rm -rf row && mkdir row && (
+  # The fixtures are made once and copied for every row: a table runs the program a hundred times.
+  if [ ! -d row.fixtures ]; then
+    mkdir row.fixtures && (
+      cd row.fixtures || exit 1
+      mkdir d sub
+      ln -s nowhere gone
+      : >empty.txt
+      two_records $'\r\n' >x.txt
+      two_records $'\r\n' >y.txt
+      printf 'AC D\r\nAN Alpha\r\nDP garbage\r\nDP 48:10:00 N 017:05:00 E\r\nDP 48:11:00 N 017:05:00 E\r\n' >bad.txt
+    ) || exit 1
+  fi
+  rm -rf row && cp -a row.fixtures row && (
     cd row || exit 1
-    mkdir d sub
-    ln -s nowhere gone
-    : >empty.txt
-    two_records $'\r\n' >x.txt
-    two_records $'\r\n' >y.txt
-    printf 'AC D\r\nAN Alpha\r\nDP garbage\r\nDP 48:10:00 N 017:05:00 E\r\nDP 48:11:00 N 017:05:00 E\r\n' >bad.txt
     "$zelkor" "$@" <"$row_stdin" >../row.out 2>../row.err
     echo $? >../row.status
-    find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ' >../row.listing
+    # Every name in the folder, subfolders' and hidden ones included.
+    shopt -s globstar dotglob nullglob
+    names=(**)
+    echo "${names[*]}" >../row.listing
   )
-  [ "$(cat row.status)" = "$want_status" ] || fail "$what: exit status $(cat row.status), expected $want_status"
+  local status listing
+  read -r status <row.status
+  read -r listing <row.listing
+  [ "$status" = "$want_status" ] || fail "$what: exit status $status, expected $want_status"
   if [ "$want_stdout" = MAP ]; then two_records_map; else printf '%s' "$want_stdout"; fi | cmp -s - row.out ||
     { fail "$what: stdout differs"; cat -A row.out | head -n 5; }
   printf '%s' "$want_err" | cmp -s - row.err || { fail "$what: stderr differs"; cat -A row.err | head -n 5; }
-  local listing
-  listing="$(printf '%s\n' $want_listing | LC_ALL=C sort | tr '\n' ' ')"
-  [ "$(cat row.listing)" = "$listing" ] || fail "$what: the folder holds '$(cat row.listing)', expected '$listing'"
+  # The listing against the one expected, in any order.
+  local -A expected=()
+  local name same=1 count=0
+  for name in $want_listing; do expected[$name]=1; done
+  for name in $listing; do
+    [ -n "${expected[$name]+set}" ] || same=0
+    count=$((count + 1))
+  done
+  [ "$same" = 1 ] && [ "$count" -eq ${#expected[@]} ] || fail "$what: the folder holds '$listing', expected '$want_listing'"
   if [ "$want_map" != - ]; then
     local file=${want_map%%=*} labels=${want_map#*=}
     if [ -z "$labels" ]; then two_records_map; else two_records_map "${labels%%|*}" "${labels#*|}"; fi |

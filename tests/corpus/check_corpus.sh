@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Converts a copy of every *.txt of CORPUS_DIR in WORKDIR and checks each map against its input:
+# Converts a copy of every *.txt of CORPUS_DIR (the short run's share of them: corpus_share.sh) in WORKDIR and checks each map against its input:
 # exit status 0, no output, only the known warnings, one [RGN40] block for every AN record that has a point, every line
 # ended by CR LF, and every coordinate pair within -90..90 and -180..180.
 # The record count is made here from the input alone, not by the converter. With python3, each map
@@ -22,8 +22,7 @@ if [ ! -d "$corpus" ]; then
     "ZELKOR_CORPUS_DIR=DIR in the environment of ctest, or to cmake as -DZELKOR_CORPUS_DIR=DIR)"
   exit 77
 fi
-shopt -s nullglob
-inputs=("$corpus"/*.txt)
+mapfile -t inputs < <(bash "$(dirname "$0")/corpus_share.sh" "$corpus")
 if [ ${#inputs[@]} -eq 0 ]; then echo "FAIL: no *.txt file in $corpus"; exit 1; fi
 rm -rf "$work" && mkdir -p "$work" || exit 1
 

@@ -36,9 +36,9 @@ counts=(
 )
 args=()
 for c in "${counts[@]}"; do args+=(--counts "$c"); done
-shopt -s nullglob
 maps=()
-for input in "$corpus"/*.txt; do
+mapfile -t inputs < <(bash "$(dirname "$check")/corpus_share.sh" "$corpus")
+for input in "${inputs[@]}"; do
   name=$(basename "$input" .txt)
   if ! "$zelkor" --types -o "$work/$name.mp" "$input" >/dev/null 2>"$work/$name.stderr"; then
     echo "FAIL $name.txt: zelkor --types failed: $(head -n 3 "$work/$name.stderr")"

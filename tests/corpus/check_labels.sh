@@ -5,7 +5,8 @@
 # labels of fr-ffvp-2026.txt lose letters in code page 1250 and none in 1252, which the map takes
 # by itself; the two double-encoded names of fr-openaip-2025.txt are read as their inner text
 # and lose nothing in 1250; and the 68 non-ASCII names of cz-wpa.txt change and lose nothing.
-# de-daec-2025.txt read as Latin-1 gives the map that auto gives.
+# de-daec-2025.txt read as Latin-1 gives the map that auto gives. The checks of a file are left out
+# when the short run does not read it (corpus_share.sh).
 # usage: check_labels.sh ZELKOR CORPUS_DIR WORKDIR
 # ZELKOR_CORPUS_DIR in the environment takes the place of CORPUS_DIR. Exits 77 (skipped)
 # without the corpus folder or without python3.
@@ -36,8 +37,8 @@ convert() {
   "$zelkor" "$@" -o "$map" n "$corpus/$name.txt" >/dev/null 2>"$map.stderr" || fail "$name.txt: zelkor failed: $(cat "$map.stderr")"
 }
 
-shopt -s nullglob
-for input in "$corpus"/*.txt; do
+mapfile -t inputs < <(bash "$(dirname "$check")/corpus_share.sh" "$corpus")
+for input in "${inputs[@]}"; do
   name=$(basename "$input" .txt)
   convert "$name" "$name.mp"
   # shellcheck disable=SC2086
@@ -53,7 +54,7 @@ for input in "$corpus"/*.txt; do
   fi
 done
 
-if [ -f "$corpus/fr-ffvp-2026.txt" ]; then
+if [ -f fr-ffvp-2026.mp ]; then
   convert fr-ffvp-2026 ffvp-1252.mp --code-page 1252
   python3 "$check" "$corpus/fr-ffvp-2026.txt" ffvp-1252.mp 1252 0 75 || fail "fr-ffvp-2026.txt with --code-page 1252"
   ! grep -q -F ": note: " ffvp-1252.mp.stderr || fail "fr-ffvp-2026.txt with --code-page 1252 notes: $(cat ffvp-1252.mp.stderr)"
@@ -64,7 +65,7 @@ if [ -f "$corpus/fr-ffvp-2026.txt" ]; then
   [[ $(grep -a -F ": note: " ffvp-1250.mp.stderr) == "$corpus/fr-ffvp-2026.txt: note: 37 labels lost letters that code page 1250 lacks ("* ]] ||
     fail "fr-ffvp-2026.txt with --code-page 1250: no note of 37 labels: $(cat ffvp-1250.mp.stderr)"
 fi
-if [ -f "$corpus/de-daec-2025.txt" ]; then
+if [ -f de-daec-2025.mp ]; then
   convert de-daec-2025 daec-latin1.mp --encoding latin1
   cmp daec-latin1.mp de-daec-2025.mp || fail "de-daec-2025.txt read as Latin-1 differs from its map under auto"
 fi

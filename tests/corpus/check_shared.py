@@ -2,7 +2,8 @@
 """Pairs of corpus files that cover the same country, converted into one map each: the map must be
 byte for byte the one the model makes of the pair (tests/model/zelkor_model.py, whose reading of
 the shared records measures the outlines with shapely), the notes that count the records left out
-must be the model's, and the counts the ones known for these files.
+must be the model's, and the counts the ones known for these files. The short run takes the
+pairs whose files are both in its share of the corpus (corpus_share.sh).
 
 usage: check_shared.py ZELKOR CORPUS_DIR WORKDIR (ZELKOR_CORPUS_DIR in the environment wins)"""
 
@@ -13,6 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "model"))
 import zelkor_model  # noqa: E402
+from corpus_share import corpus_share  # noqa: E402
 
 # first file, second file, records of the second also in the first. The Czech and the Slovak
 # files share no name at all; the two French files share most of France.
@@ -28,18 +30,20 @@ def main(argv):
         print("SKIPPED: the corpus at %s lacks the files of %s (give the folder as ZELKOR_CORPUS_DIR=DIR)"
               % (corpus, ", ".join(f + ".txt" for pair in PAIRS for f in pair[:2])))
         return 77
+    read = {os.path.basename(path)[:-len(".txt")] for path in corpus_share(corpus)}
+    pairs = [pair for pair in PAIRS if pair[0] in read and pair[1] in read]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     failures = 0
     # The program converts the pairs while the model reads them.
     runs = []
-    for first, second, _ in PAIRS:
+    for first, second, _ in pairs:
         names = [first + ".txt", second + ".txt"]
         for name in names:
             shutil.copyfile(os.path.join(corpus, name), os.path.join(work, name))
         runs.append(subprocess.Popen([zelkor, "-o", first + "+" + second + ".mp"] + names, cwd=work,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE))
-    for (first, second, known), process in zip(PAIRS, runs):
+    for (first, second, known), process in zip(pairs, runs):
         names = [first + ".txt", second + ".txt"]
         map_name = first + "+" + second
         files = [(name.encode(), open(os.path.join(work, name), "rb").read()) for name in names]
@@ -64,6 +68,8 @@ def main(argv):
             print("FAIL %s: %s" % (map_name, "; ".join(problems)))
         else:
             print("ok   %s: %d records of %s also in %s left out" % (map_name, left_out, names[1], names[0]))
+    if not pairs:
+        print("NOTE: no pair of files in the short run's share of the corpus")
     return 1 if failures else 0
 
 

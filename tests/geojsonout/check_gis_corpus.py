@@ -4,10 +4,8 @@ RFC 7946's rules, the schema and the map's outlines, and both files read back by
 feature per map record.
 
 usage: check_gis_corpus.py ZELKOR CORPUS_DIR WORKDIR (ZELKOR_CORPUS_DIR in the environment wins)
-GDAL reads back every file when ZELKOR_LONG_TESTS=1 (as CI runs it), else every third, since each
-of its runs takes a tenth of a second to start.
+The short run reads its share of the corpus (corpus_share.sh).
 """
-import glob
 import json
 import os
 import shutil
@@ -16,11 +14,9 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "corpus"))
 from gis_rules import check_collection, map_blocks, match_blocks, ogr_feature_count  # noqa: E402
-
-
-# In the short run GDAL reads back one file in this many.
-SHORT_RUN_SHARE = 3
+from corpus_share import corpus_share  # noqa: E402
 
 
 def check_file(zelkor, source, work, read_back):
@@ -51,18 +47,15 @@ def main():
     zelkor, corpus, work = sys.argv[1], os.environ.get("ZELKOR_CORPUS_DIR") or sys.argv[2], sys.argv[3]
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    sources = sorted(glob.glob(os.path.join(corpus, "*.txt")))
+    sources = corpus_share(corpus) if os.path.isdir(corpus) else []
     if not sources:
         print(f"SKIPPED: no OpenAir corpus at {corpus} (give a folder of OpenAir .txt files as "
               "ZELKOR_CORPUS_DIR=DIR in the environment of ctest, or to cmake as -DZELKOR_CORPUS_DIR=DIR)")
         return 77
     gdal = shutil.which("ogrinfo") is not None
-    every = 1 if os.environ.get("ZELKOR_LONG_TESTS") == "1" else SHORT_RUN_SHARE
     if not gdal:
         print("NOTE: ogrinfo is not on PATH (sudo apt-get install -y gdal-bin): GDAL's reading is not checked")
-    elif every > 1:
-        print(f"NOTE: GDAL read back one corpus file in {every} (ZELKOR_LONG_TESTS=1: all of them)")
-    jobs = [(s, gdal and i % every == 0) for i, s in enumerate(sources)]
+    jobs = [(s, gdal) for s in sources]
     with ThreadPoolExecutor(max_workers=2) as pool:
         problems = [p for found in pool.map(lambda job: check_file(zelkor, job[0], work, job[1]), jobs) for p in found]
     for p in problems:

@@ -2,7 +2,7 @@
 
 Usage: check_crossings_shapely.py ZELKOR CORPUS_DIR WORK_DIR
 
-Each corpus file is converted as usual; shapely reads each outline of the map (degrees to five
+Each corpus file (the short run's share of them: corpus_share.sh) is converted as usual; shapely reads each outline of the map (degrees to five
 decimals, as a device gets them) and finds every pair of its edges that cross (DE-9IM "crosses":
 their insides meet in a point, which a touch at a corner and a run back along the outline are
 not). Those are compared with the crossing-outline findings of --check --format json: each one
@@ -15,6 +15,9 @@ import os
 import re
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "corpus"))
+from corpus_share import corpus_share  # noqa: E402
 
 try:
     from shapely.geometry import LineString, Point
@@ -80,10 +83,8 @@ def crossings(points):
 
 failures = 0
 total = 0
-for name in sorted(os.listdir(corpus)):
-    if not name.endswith(".txt"):
-        continue
-    source = os.path.join(corpus, name)
+for source in corpus_share(corpus):
+    name = os.path.basename(source)
     map_path = os.path.join(work, name[:-4] + ".mp")
     subprocess.run([zelkor, "-o", map_path, source], stderr=subprocess.DEVNULL, check=False)
     theirs = [c for outline in outlines(map_path) for c in crossings(outline)]

@@ -11,7 +11,8 @@
 # out, with a NOTE. The maps are all written in code page 1250, the one of the shared run.
 # The line splitter's SEVERE lines ("... is about to be split (routing will be broken)") concern
 # routing, which an airspace map has none of: they are counted, not failed.
-# READBACK_CLASSES in the environment: a folder where ReadBack is compiled already.
+# READBACK_CLASSES in the environment: a folder where ReadBack is compiled already. LONG_ONLY=1:
+# skipped (77) unless ZELKOR_LONG_TESTS=1.
 # usage: check_mkgmap.sh ZELKOR WORKDIR JOBS --example FILE.txt [--also OPTION] [OPTION...]
 #        check_mkgmap.sh ZELKOR WORKDIR JOBS --corpus CORPUS_DIR [--also OPTION] [OPTION...]
 # The OPTIONs are given to zelkor for every conversion. With --also, every file is converted a
@@ -38,6 +39,10 @@ CODE_PAGE=1250
 # time of the Java defaults. A Java that knows neither option ignores them.
 export JAVA_TOOL_OPTIONS="${JAVA_TOOL_OPTIONS:-} -XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC"
 
+if [ "${LONG_ONLY:-0}" = 1 ] && [ "${ZELKOR_LONG_TESTS:-0}" != 1 ]; then
+  echo "SKIPPED: compiled in the long run only (ZELKOR_LONG_TESTS=1, as CI runs it)"
+  exit $SKIPPED
+fi
 if ! command -v mkgmap >/dev/null; then
   echo "SKIPPED: mkgmap is not on PATH (Debian: apt-get install mkgmap)"
   exit $SKIPPED
@@ -51,8 +56,7 @@ else
       "ZELKOR_CORPUS_DIR=DIR in the environment of ctest, or to cmake as -DZELKOR_CORPUS_DIR=DIR)"
     exit $SKIPPED
   fi
-  shopt -s nullglob
-  inputs=("$corpus"/*.txt)
+  mapfile -t inputs < <(bash "$here/../corpus/corpus_share.sh" "$corpus")
   if [ ${#inputs[@]} -eq 0 ]; then echo "FAIL: no *.txt file in $corpus"; exit 1; fi
 fi
 maps=$work/maps

@@ -7,7 +7,9 @@
 #   prohibited colour shows along it and the TMA's does not; and the labels of two named zones are
 #   there, read from the picture by tesseract (OCR);
 # - at 150 m a pixel: a circle of 5 NM lies within 2 pixels of the true circle all round.
-# Exits 77 (skipped) when mkgmap, the viewer or what it needs is missing.
+# Exits 77 (skipped) when mkgmap, the viewer or what it needs is missing, and in the short run:
+# the viewer takes 7 s to start and settle, mostly waiting, and a test that waits holds one of
+# ctest's slots all the while. With ZELKOR_LONG_TESTS=1 (as CI runs it) it draws.
 # usage: check_picture.sh ZELKOR WORKDIR GROUPS.txt PICTURE.txt RENDER_IMG
 set -u
 export LC_ALL=C
@@ -20,6 +22,10 @@ export HEIGHT=512
 # mkgmap's run is short: the quick compiler alone and one collector thread do it sooner.
 export JAVA_TOOL_OPTIONS="${JAVA_TOOL_OPTIONS:-} -XX:+IgnoreUnrecognizedVMOptions -XX:TieredStopAtLevel=1 -XX:+UseSerialGC"
 
+if [ "${ZELKOR_LONG_TESTS:-0}" != 1 ]; then
+  echo "SKIPPED: the viewer draws the device map in the long run only (ZELKOR_LONG_TESTS=1, as CI runs it)"
+  exit $SKIPPED
+fi
 for tool in mkgmap qmapshack Xvfb xdotool xwd convert python3 tesseract; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not on PATH (Debian: apt-get install mkgmap qmapshack xvfb x11-apps xdotool imagemagick python3 tesseract-ocr)"

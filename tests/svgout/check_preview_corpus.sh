@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Converts a copy of EXAMPLE and of every *.txt of CORPUS_DIR with --svg in WORKDIR, twice, and
+# Converts a copy of EXAMPLE and of every *.txt of CORPUS_DIR (the short run's share of them:
+# corpus_share.sh) with --svg in WORKDIR, twice, and
 # checks each preview against its map: one airspace outline per map block, in map order, with
 # the block's pairs as its points (longitude first), the same bytes on the second run, and
 # well-formed XML (xmllint --noout, left out with a note where it is missing), and for the corpus
@@ -14,9 +15,7 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 
 inputs=("$example")
 if [ -d "$corpus" ]; then
-  shopt -s nullglob
-  inputs+=("$corpus"/*.txt)
-  shopt -u nullglob
+  mapfile -t -O 1 inputs < <(bash "$(dirname "$0")/../corpus/corpus_share.sh" "$corpus")
 else
   echo "NOTE: no OpenAir corpus at $corpus, so only the example was checked (give a folder of OpenAir" \
     ".txt files as ZELKOR_CORPUS_DIR=DIR in the environment of ctest, or to cmake as -DZELKOR_CORPUS_DIR=DIR)"

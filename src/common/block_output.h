@@ -58,12 +58,30 @@ inline void commit(block_output& output, const char* end) {
     output.used = static_cast<std::size_t>(end - output.buffer.data());
 }
 
+inline void flush_if_full(block_output& output) {
+    if (output.used >= output.block_bytes) flush_output(output);
+}
+
+// Writes items[first] to items[end - 1], `separator` between two, each by write(at, item), which
+// prints at most `max_chars` bytes and returns their end. Room is made for a run of them at a
+// time, so that the loop over them only prints.
+template <typename Item, typename Write>
+void append_runs(block_output& output, const std::vector<Item>& items, std::size_t first, std::size_t end,
+                 char separator, std::size_t max_chars, Write write) {
+    for (std::size_t first_in_run = first; first_in_run < end; first_in_run += POSITIONS_PER_RUN) {
+        const std::size_t run_end = std::min(end, first_in_run + POSITIONS_PER_RUN);
+        char* at = reserve(output, (run_end - first_in_run) * max_chars);
+        for (std::size_t i = first_in_run; i < run_end; ++i) {
+            if (i > first) *at++ = separator;
+            at = write(at, items[i]);
+        }
+        commit(output, at);
+        flush_if_full(output);
+    }
+}
+
 inline void append(block_output& output, std::string_view text) {
     char* at = reserve(output, text.size());
     std::memcpy(at, text.data(), text.size());
     commit(output, at + text.size());
-}
-
-inline void flush_if_full(block_output& output) {
-    if (output.used >= output.block_bytes) flush_output(output);
 }

@@ -122,16 +122,8 @@ char* write_position(char* out, const geo_point& point) {
 // "[[lon,lat],[lon,lat],...]"
 void write_positions(block_output& bytes, const std::vector<geo_point>& points, outline_piece part) {
     append(bytes, "[");
-    for (std::size_t first_in_run = part.first; first_in_run < part.end; first_in_run += POSITIONS_PER_RUN) {
-        const std::size_t run_end = std::min(part.end, first_in_run + POSITIONS_PER_RUN);
-        char* at = reserve(bytes, (run_end - first_in_run) * GEOJSON_POSITION_MAX_CHARS);
-        for (std::size_t i = first_in_run; i < run_end; ++i) {
-            if (i > part.first) *at++ = ',';
-            at = write_position(at, points[i]);
-        }
-        commit(bytes, at);
-        flush_if_full(bytes);
-    }
+    append_runs(bytes, points, part.first, part.end, ',', GEOJSON_POSITION_MAX_CHARS,
+                [](char* at, const geo_point& point) { return write_position(at, point); });
     append(bytes, "]");
 }
 

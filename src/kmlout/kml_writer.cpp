@@ -75,15 +75,8 @@ char* write_position(char* out, const geo_point& point, double metres) {
 
 void write_coordinates(block_output& bytes, const std::vector<geo_point>& points, outline_piece part, double metres) {
     append(bytes, "<coordinates>");
-    for (std::size_t first_in_run = part.first; first_in_run < part.end; first_in_run += POSITIONS_PER_RUN) {
-        const std::size_t run_end = std::min(part.end, first_in_run + POSITIONS_PER_RUN);
-        char* at = reserve(bytes, (run_end - first_in_run) * KML_POSITION_MAX_CHARS);
-        for (std::size_t i = first_in_run; i < run_end; ++i) {
-            if (i > part.first) *at++ = ' ';
-            at = write_position(at, points[i], metres);
-        }
-        commit(bytes, at);
-    }
+    append_runs(bytes, points, part.first, part.end, ' ', KML_POSITION_MAX_CHARS,
+                [metres](char* at, const geo_point& point) { return write_position(at, point, metres); });
     append(bytes, "</coordinates>");
 }
 

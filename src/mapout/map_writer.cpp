@@ -102,18 +102,8 @@ void write_block(map_output& output, const finished_record& record, outline_piec
     append(output, record.label);
     append(output, types ? DEVICE_LINE_LEVELS : LINE_LEVELS);
 
-    // Room is made for a run of pairs at a time, so that the loop over them only prints.
-    const std::vector<geo_point>& points = record.points;
-    for (std::size_t first_in_run = piece.first; first_in_run < piece.end; first_in_run += POSITIONS_PER_RUN) {
-        const std::size_t run_end = std::min(piece.end, first_in_run + POSITIONS_PER_RUN);
-        char* at = reserve(output, (run_end - first_in_run) * PAIR_MAX_CHARS);
-        for (std::size_t i = first_in_run; i < run_end; ++i) {
-            if (i > piece.first) *at++ = ',';
-            at = write_pair(at, points[i]);
-        }
-        commit(output, at);
-        flush_if_full(output);
-    }
+    append_runs(output, record.points, piece.first, piece.end, ',', PAIR_MAX_CHARS,
+                [](char* at, const geo_point& point) { return write_pair(at, point); });
     append(output, "\r\n[END-RGN40]\r\n\r\n");
     flush_if_full(output);
 }

@@ -144,25 +144,22 @@ line_outcome mark_late_limit(line_outcome outcome, bool late) {
     return outcome;
 }
 
-line_outcome apply_lower_limit(conversion_state& state, std::string_view line) {
-    const bool late = follows_outline_without(state, state.lower_line != 0);
+// An AL or AH line: the limit's text, and the numbers of the record's first and last such line.
+template <std::size_t conversion_state::*FIRST_LINE, std::size_t conversion_state::*LAST_LINE,
+          record_text LIMIT>
+line_outcome apply_limit(conversion_state& state, std::string_view line) {
+    const bool late = follows_outline_without(state, state.*LAST_LINE != 0);
     const line_outcome outcome = open_for_header(state, header::other, line);
     state.has_values = true;
-    if (state.first_lower_line == 0) state.first_lower_line = state.line_number;
-    state.lower_line = state.line_number;
-    store_text(state, &record_texts::lower_limit, value_before_comment(line, VALUE_POSITION));
+    if (state.*FIRST_LINE == 0) state.*FIRST_LINE = state.line_number;
+    state.*LAST_LINE = state.line_number;
+    store_text(state, LIMIT, value_before_comment(line, VALUE_POSITION));
     return mark_late_limit(outcome, late);
 }
-
-line_outcome apply_upper_limit(conversion_state& state, std::string_view line) {
-    const bool late = follows_outline_without(state, state.upper_line != 0);
-    const line_outcome outcome = open_for_header(state, header::other, line);
-    state.has_values = true;
-    if (state.first_upper_line == 0) state.first_upper_line = state.line_number;
-    state.upper_line = state.line_number;
-    store_text(state, &record_texts::upper_limit, value_before_comment(line, VALUE_POSITION));
-    return mark_late_limit(outcome, late);
-}
+constexpr auto apply_lower_limit =
+    &apply_limit<&conversion_state::first_lower_line, &conversion_state::lower_line, &record_texts::lower_limit>;
+constexpr auto apply_upper_limit =
+    &apply_limit<&conversion_state::first_upper_line, &conversion_state::upper_line, &record_texts::upper_limit>;
 
 // The header lines whose value is only kept: the field of the record each one fills. Most end
 // before a "*" comment; AA's activation times are kept whole.

@@ -4,9 +4,16 @@
 # far from every outline and every graticule line the background. The places come from
 # tests/model/svg_model.py --probes.
 # usage: check_preview_browser.sh ZELKOR FIXTURE WORKDIR
-# Exits with 77 (the test is skipped) when chromium or convert is not on PATH.
+# Exits with 77 (the test is skipped) when chromium or convert is not on PATH, and in the short
+# run: Chromium takes longer to start than the rest of the preview's tests take together. With
+# ZELKOR_LONG_TESTS=1 (as CI runs it) it draws.
 set -u
 zelkor=$1 fixture=$2 work=$3
+
+if [ "${ZELKOR_LONG_TESTS:-0}" != 1 ]; then
+  echo "SKIPPED: the browser draws the preview in the long run only (ZELKOR_LONG_TESTS=1, as CI runs it)"
+  exit 77
+fi
 
 for tool in chromium convert; do
   if ! command -v "$tool" >/dev/null; then
